@@ -1,0 +1,106 @@
+// The framing of a .stk portfolio file: little-endian fixed-width numbers, length-prefixed
+// strings, the counts, and tagged object references numbered by one running index per file.
+//
+// The reader works on a bounded in-memory image. A .stk file comes from anywhere, so every
+// length and count is checked against the bytes that are left before anything is allocated,
+// and anything the writer never produces (back references, unknown classes, other schemas) is
+// refused. Errors are thrown as CStkFormatError and turned into a result by the document layer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CStkFormatError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A class written as a tagged object: its name and schema, exactly as stored.
+struct StkClass
+{
+    std::string_view name;
+    std::uint16_t schema;
+};
+
+// The four classes the document writes as objects; each is stored with schema 1.
+inline constexpr StkClass kStkCategoryClass{"CCategory", 1};
+inline constexpr StkClass kStkColumnProfileClass{"CColumnProfile", 1};
+inline constexpr StkClass kStkColumnInfoClass{"CColumnInfo", 1};
+inline constexpr StkClass kStkTransactionClass{"CTransaction", 1};
+
+class CStkArchiveReader
+{
+public:
+    explicit CStkArchiveReader(std::string_view image) : m_image(image) {}
+
+    std::uint8_t ReadByte();
+    std::uint16_t ReadWord();
+    std::uint32_t ReadDword();
+    std::int32_t ReadInt();
+    double ReadDouble();
+    std::int64_t ReadTime();  // the stored 32-bit signed seconds, widened
+    std::string ReadString();
+
+    // The general count (WORD, or 0xFFFF and a DWORD). itemBytes is the least number of bytes
+    // one item can take; a count that cannot fit in the bytes left is refused here.
+    std::uint32_t ReadCount(std::size_t itemBytes);
+    // A count stored as a plain DWORD or int (the symbol count, the tranche count); negative
+    // ints and counts that cannot fit are refused.
+    std::uint32_t ReadDwordCount(std::size_t itemBytes);
+    std::uint32_t ReadIntCount(std::size_t itemBytes);
+
+    // An object reference in a slot that holds objects of class `expected`. Returns false for
+    // NULL; true when a new object of that class follows (its fields are next in the stream).
+    // Refuses back references, unknown classes, other schemas and classes of another slot.
+    bool ReadObjectTag(const StkClass& expected);
+    // The same for a slot where NULL is not allowed (lists and maps).
+    void ReadNonNullObjectTag(const StkClass& expected);
+
+    std::size_t Remaining() const { return m_image.size() - m_pos; }
+    std::size_t Position() const { return m_pos; }
+    bool AtEnd() const { return m_pos == m_image.size(); }
+    [[noreturn]] void Fail(const std::string& what) const;
+
+private:
+    void Need(std::size_t n) const;
+    std::uint32_t CheckCount(std::uint64_t count, std::size_t itemBytes) const;
+
+    std::string_view m_image;
+    std::size_t m_pos = 0;
+    // Index 0 is NULL. Each new class and each new object takes the next index; only the
+    // indexes of classes are remembered (a file holds at most the four known ones).
+    std::uint32_t m_nextIndex = 1;
+    std::vector<std::pair<std::uint32_t, const StkClass*>> m_classIndex;
+};
+
+class CStkArchiveWriter
+{
+public:
+    void WriteByte(std::uint8_t v) { m_out.push_back(static_cast<char>(v)); }
+    void WriteWord(std::uint16_t v);
+    void WriteDword(std::uint32_t v);
+    void WriteInt(std::int32_t v) { WriteDword(static_cast<std::uint32_t>(v)); }
+    void WriteDouble(double v);
+    // Throws CStkFormatError when the time does not fit the stored 32-bit seconds (after
+    // 2038-01-19 or before 1901-12-13): wrapping it would store a different date.
+    void WriteTime(std::int64_t t);
+    void WriteString(std::string_view s);
+    void WriteCount(std::size_t n);
+    void WriteNull() { WriteWord(0); }
+    // The tag of a new object of class c: the full class tag the first time c is written in
+    // this file, a short reference to the class's index afterwards.
+    void WriteObjectTag(const StkClass& c);
+
+    const std::string& Image() const { return m_out; }
+    std::string Take() { return std::move(m_out); }
+
+private:
+    std::string m_out;
+    std::uint32_t m_nextIndex = 1;
+    std::vector<std::pair<const StkClass*, std::uint32_t>> m_classIndex;
+};

@@ -1,0 +1,94 @@
+// The hashes behind the document guard, checked against published vectors, and the stored form.
+#include "model/Base64.h"
+#include "model/StkCredentials.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Hex(std::string_view bytes)
+{
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out.push_back(digits[c >> 4]);
+        out.push_back(digits[c & 15]);
+    }
+    return out;
+}
+
+std::string Hex(const Sha256Digest& d)
+{
+    return Hex(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
+}
+
+}  // namespace
+
+TEST(StkCredentials, Sha256AndHmacVectors)
+{
+    EXPECT_EQ(Hex(Sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Hex(Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    // 56 bytes: the length no longer fits the first block.
+    EXPECT_EQ(Hex(Sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(Hex(Sha256(std::string(1000000, 'a'))),
+              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    // RFC 4231 cases 2 and 6 (a key longer than one block is hashed first).
+    EXPECT_EQ(Hex(HmacSha256("Jefe", "what do ya want for nothing?")),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    EXPECT_EQ(Hex(HmacSha256(std::string(131, '\xaa'),
+                             "Test Using Larger Than Block-Size Key - Hash Key First")),
+              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+}
+
+TEST(StkCredentials, Pbkdf2Vectors)
+{
+    EXPECT_EQ(Hex(Pbkdf2HmacSha256("password", "salt", 1, 32)),
+              "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    EXPECT_EQ(Hex(Pbkdf2HmacSha256("password", "salt", 4096, 32)),
+              "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+    // Longer than one block of output.
+    EXPECT_EQ(Hex(Pbkdf2HmacSha256("passwordPASSWORDpassword",
+                                   "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40)),
+              "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9");
+}
+
+TEST(StkCredentials, ProtectedFormChecksTheEnteredTextOnly)
+{
+    const std::string entered = Base64Encode("alice:secret");
+    const std::string stored = ProtectCredentialsWithSalt(entered, "0123456789abcdef", 1000);
+    EXPECT_TRUE(IsProtectedCredentials(stored));
+    EXPECT_EQ(stored.find("secret"), std::string::npos);
+    EXPECT_EQ(stored.find(entered), std::string::npos);
+    EXPECT_TRUE(CredentialsMatch(stored, entered));
+    EXPECT_FALSE(CredentialsMatch(stored, Base64Encode("alice:Secret")));
+    EXPECT_FALSE(CredentialsMatch(stored, ""));
+    // A fresh salt each time: the same password does not give the same stored text.
+    EXPECT_NE(ProtectCredentials(entered, 1000), ProtectCredentials(entered, 1000));
+    EXPECT_TRUE(CredentialsMatch(ProtectCredentials(entered, 1000), entered));
+    EXPECT_EQ(ProtectCredentials(""), "");
+}
+
+TEST(StkCredentials, EarlierBase64FormAndDamagedForms)
+{
+    const std::string old = Base64Encode("bob:pw");
+    EXPECT_FALSE(IsProtectedCredentials(old));
+    EXPECT_TRUE(CredentialsMatch(old, old));
+    EXPECT_FALSE(CredentialsMatch(old, Base64Encode("bob:PW")));
+    EXPECT_FALSE(CredentialsMatch("", ""));  // an unguarded document is never "matched"
+
+    const std::string good = ProtectCredentialsWithSalt(old, "saltsalt", 1000);
+    const std::string damaged[] = {
+        "$pbkdf2-sha256$",
+        "$pbkdf2-sha256$1000$c2FsdHNhbHQ=",
+        "$pbkdf2-sha256$0$c2FsdHNhbHQ=$" + good.substr(good.rfind('$') + 1),
+        "$pbkdf2-sha256$99999999999$c2FsdHNhbHQ=$" + good.substr(good.rfind('$') + 1),
+        "$pbkdf2-sha256$1000$$" + good.substr(good.rfind('$') + 1),
+        "$pbkdf2-sha256$1000$c2FsdHNhbHQ=$AAAA",
+        "$pbkdf2-sha256$1x00$c2FsdHNhbHQ=$" + good.substr(good.rfind('$') + 1),
+        "$md5$abc",
+    };
+    for (const auto& d : damaged)
+        EXPECT_FALSE(CredentialsMatch(d, old)) << d;
+    EXPECT_TRUE(CredentialsMatch(good, old));
+}
