@@ -1,0 +1,425 @@
+#include "views/ListViewEx.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
+#include <functional>
+
+namespace tickora {
+
+namespace {
+
+// Column 0 text: shortened against the label width with offset 4, drawn 2 pixels in.
+constexpr int kLabelOffset = 4;
+constexpr int kLabelMargin = 2;
+// Other columns: offset 12, drawn 6 pixels in.
+constexpr int kCellOffset = 12;
+constexpr int kCellMargin = 6;
+constexpr int kMinEditorWidth = 50;
+constexpr int kIconGap = 2;
+
+// The editor that EditSubLabel lays over a cell: Escape cancels, Return or leaving it commits.
+class CellEditor : public QLineEdit {
+public:
+    CellEditor(QWidget* parent, std::function<void(bool)> done)
+        : QLineEdit(parent), m_done(std::move(done))
+    {
+        connect(this, &QLineEdit::editingFinished, this, [this] { m_done(false); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            m_done(true);
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    std::function<void(bool)> m_done;
+};
+
+}  // namespace
+
+CListViewExDelegate::CListViewExDelegate(CListViewEx* view)
+    : QStyledItemDelegate(view), m_view(view)
+{
+}
+
+void CListViewExDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const
+{
+    const bool focused = m_view->hasFocus() || (m_view->m_editor && m_view->m_editor->hasFocus());
+    bool selected = (option.state & QStyle::State_Selected) &&
+                    (focused || m_view->m_bShowSelAlways);
+    const int col = index.column();
+    if (!m_view->m_bFullRowSel && col != 0)
+        selected = false;
+
+    const QPalette& pal = option.palette;
+    QRect cell = option.rect;
+    painter->save();
+
+    // The icon column is never filled with the highlight.
+    if (col == 0) {
+        painter->fillRect(QRect(cell.left(), cell.top(), CListViewEx::kSmallIconSize + kIconGap,
+                                cell.height()),
+                          pal.base());
+        const QVariant deco = index.data(Qt::DecorationRole);
+        if (deco.isValid()) {
+            const QPixmap pm = deco.value<QPixmap>();
+            if (!pm.isNull()) {
+                const int y = cell.top() + (cell.height() - CListViewEx::kSmallIconSize) / 2;
+                painter->drawPixmap(QRect(cell.left() + 1, y, CListViewEx::kSmallIconSize,
+                                          CListViewEx::kSmallIconSize),
+                                    pm);
+            }
+        }
+        cell.setLeft(cell.left() + CListViewEx::kSmallIconSize + kIconGap);
+    }
+
+    painter->fillRect(cell, selected ? pal.highlight() : pal.base());
+    painter->setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text));
+    painter->setFont(option.font);
+
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty()) {
+        const QFontMetrics& fm = option.fontMetrics;
+        const int offset = col == 0 ? kLabelOffset : kCellOffset;
+        const int margin = col == 0 ? kLabelMargin : kCellMargin;
+        const QString shown = CListViewEx::MakeShortString(fm, text, cell.width(), offset);
+        Qt::Alignment align = Qt::AlignLeft;
+        // A shortened text is left-aligned so its head stays readable.
+        if (col != 0 && shown.size() == text.size()) {
+            const QVariant a = index.data(Qt::TextAlignmentRole);
+            if (a.isValid())
+                align = Qt::Alignment(a.toInt()) & Qt::AlignHorizontal_Mask;
+        }
+        painter->drawText(cell.adjusted(margin, 0, -margin, 0),
+                          int(align | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    }
+    painter->restore();
+}
+
+CListViewEx::CListViewEx(QWidget* parent) : QTreeView(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setTextElideMode(Qt::ElideNone);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setMouseTracking(true);
+    setItemDelegate(new CListViewExDelegate(this));
+    header()->setStretchLastSection(false);
+}
+
+CListViewEx::~CListViewEx()
+{
+    // The editor would report its end into a half-destroyed view when the viewport deletes it.
+    m_editEnding = true;
+    delete m_editor.data();
+}
+
+bool CListViewEx::SetFullRowSel(bool bFullRow)
+{
+    const bool changed = bFullRow != m_bFullRowSel;
+    m_bFullRowSel = bFullRow;
+    if (changed)
+        viewport()->update();
+    return changed;
+}
+
+void CListViewEx::SetGridLines(bool bOn, bool bSolid)
+{
+    m_bGridLines = bOn;
+    m_bSolidGrid = bSolid;
+    viewport()->update();
+}
+
+void CListViewEx::ApplyGridSetting(int nViewGrid)
+{
+    SetGridLines(nViewGrid != 0, nViewGrid != 0 && nViewGrid - 1 != 0);
+}
+
+void CListViewEx::SetShowSelAlways(bool bOn)
+{
+    m_bShowSelAlways = bOn;
+    viewport()->update();
+}
+
+int CListViewEx::RowCount() const
+{
+    return model() ? model()->rowCount() : 0;
+}
+
+void* CListViewEx::ItemData(int nRow) const
+{
+    if (!model() || nRow < 0 || nRow >= model()->rowCount())
+        return nullptr;
+    return reinterpret_cast<void*>(
+        model()->index(nRow, 0).data(ListItemDataRole).value<quintptr>());
+}
+
+int CListViewEx::SubItemAt(int nCol) const
+{
+    if (!model())
+        return 0;
+    const QVariant v = model()->headerData(nCol, Qt::Horizontal, ListSubItemRole);
+    return v.isValid() ? v.toInt() : 0;
+}
+
+QString CListViewEx::CellText(int nRow, int nCol) const
+{
+    if (!model())
+        return {};
+    return model()->index(nRow, nCol).data(Qt::DisplayRole).toString();
+}
+
+int CListViewEx::CountPerPage() const
+{
+    int h = 0;
+    if (model() && model()->rowCount() > 0)
+        h = rowHeight(model()->index(0, 0));
+    if (h <= 0)
+        h = fontMetrics().height() + 4;
+    return std::max(1, viewport()->height() / h);
+}
+
+QString CListViewEx::MakeShortString(const QFontMetrics& fm, const QString& text,
+                                     int nColumnWidth, int nOffset)
+{
+    if (text.isEmpty() || fm.horizontalAdvance(text) + nOffset <= nColumnWidth)
+        return text;
+    static const QString kDots = QStringLiteral("...");
+    const int dots = fm.horizontalAdvance(kDots);
+    int len = int(text.size());
+    // Cut from the end, one character at a time, keeping at least one.
+    while (len > 1 && fm.horizontalAdvance(text.left(len)) + dots + nOffset > nColumnWidth)
+        --len;
+    return text.left(len) + kDots;
+}
+
+int CListViewEx::HitTestEx(const QPoint& pt, int* pCol) const
+{
+    if (pCol)
+        *pCol = 0;
+    const QModelIndex idx = indexAt(pt);
+    if (!idx.isValid())
+        return -1;
+    if (pCol)
+        *pCol = idx.column();
+    return idx.row();
+}
+
+int CListViewEx::CellRectFromPoint(const QPoint& pt, QRect* pCellRect, int* pCol) const
+{
+    if (pCol)
+        *pCol = 0;
+    if (!header() || header()->count() == 0)
+        return -1;
+    const QModelIndex idx = indexAt(pt);
+    if (!idx.isValid())
+        return -1;
+    if (pCol)
+        *pCol = idx.column();
+    if (pCellRect) {
+        QRect r = visualRect(idx);
+        r.setRight(std::min(r.right(), viewport()->rect().right()));
+        *pCellRect = r;
+    }
+    return idx.row();
+}
+
+int CListViewEx::ColumnLeft(int nCol) const
+{
+    return columnViewportPosition(nCol);
+}
+
+QLineEdit* CListViewEx::EditSubLabel(int nItem, int nCol)
+{
+    if (!model() || nItem < 0 || nItem >= model()->rowCount())
+        return nullptr;
+    if (nCol < 0 || nCol >= header()->count())
+        return nullptr;
+    if (m_editor)
+        FinishEdit(true);
+    const QModelIndex idx = model()->index(nItem, nCol);
+    scrollTo(idx.siblingAtColumn(0), QAbstractItemView::EnsureVisible);
+    HideTitleTip();
+
+    int left = ColumnLeft(nCol);
+    if (left < 0 || left > viewport()->width()) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + left);
+        left = ColumnLeft(nCol);
+    }
+
+    Qt::Alignment align = Qt::AlignLeft;
+    const QVariant a = idx.data(Qt::TextAlignmentRole);
+    if (a.isValid())
+        align = Qt::Alignment(a.toInt()) & Qt::AlignHorizontal_Mask;
+
+    const QRect rowRect = visualRect(idx);
+    const int width = std::max(columnWidth(nCol), kMinEditorWidth);
+    QRect r(left + 4, rowRect.top(), 0, rowRect.height());
+    r.setRight(std::min(r.left() + width - 3, viewport()->rect().right()));
+
+    m_editRow = nItem;
+    m_editSubItem = SubItemAt(nCol);
+    m_editItemData = ItemData(nItem);
+    m_editEnding = false;
+    auto* editor = new CellEditor(viewport(), [this](bool cancelled) { FinishEdit(cancelled); });
+    editor->setObjectName(QString::number(kInPlaceEditId));
+    editor->setAlignment(align | Qt::AlignVCenter);
+    editor->setText(idx.data(Qt::DisplayRole).toString());
+    editor->setGeometry(r);
+    editor->selectAll();
+    editor->show();
+    editor->setFocus();
+    m_editor = editor;
+    return editor;
+}
+
+void CListViewEx::FinishEdit(bool bCancelled)
+{
+    if (!m_editor || m_editEnding)
+        return;
+    m_editEnding = true;
+    QLineEdit* editor = m_editor;
+    const QString text = editor->text();
+    m_editor = nullptr;
+    editor->hide();
+    editor->deleteLater();
+    emit subLabelEditEnded(m_editRow, m_editSubItem, m_editItemData, text, bCancelled);
+    m_editEnding = false;
+}
+
+void CListViewEx::HideTitleTip()
+{
+    if (m_bTipShown) {
+        QToolTip::hideText();
+        m_bTipShown = false;
+    }
+}
+
+void CListViewEx::paintEvent(QPaintEvent* event)
+{
+    QTreeView::paintEvent(event);
+    if (!m_bGridLines)
+        return;
+    QPainter p(viewport());
+    QPen pen(palette().color(QPalette::Disabled, QPalette::Text));
+    pen.setWidth(1);
+    pen.setStyle(m_bSolidGrid ? Qt::SolidLine : Qt::DotLine);
+    p.setPen(pen);
+    const QRect client = viewport()->rect();
+    int x = -horizontalOffset();
+    const QHeaderView* hdr = header();
+    for (int v = 0; v < hdr->count(); ++v) {
+        const int logical = hdr->logicalIndex(v);
+        if (hdr->isSectionHidden(logical))
+            continue;
+        x += hdr->sectionSize(logical);
+        if (x >= client.right())
+            break;
+        p.drawLine(x - 1, client.top(), x - 1, client.bottom());
+    }
+    // Row lines need a row to measure; an empty list gets the column lines only.
+    if (!model() || model()->rowCount() == 0)
+        return;
+    const int h = rowHeight(model()->index(0, 0));
+    if (h <= 0)
+        return;
+    const int perPage = CountPerPage();
+    for (int i = 1; i <= perPage; ++i)
+        p.drawLine(client.left(), i * h - 1, client.right(), i * h - 1);
+}
+
+void CListViewEx::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    const QModelIndex cur = currentIndex();
+    if (!hasFocus() || !cur.isValid() || cur.row() != index.row() || header()->count() == 0)
+        return;
+    const int last = header()->logicalIndex(header()->count() - 1);
+    QStyleOptionFocusRect fr;
+    fr.initFrom(this);
+    fr.rect = QRect(QPoint(columnViewportPosition(0) + kSmallIconSize + kIconGap, option.rect.top()),
+                    QPoint(columnViewportPosition(last) + columnWidth(last) - 1,
+                           option.rect.bottom()));
+    if (!m_bFullRowSel)
+        fr.rect.setRight(columnViewportPosition(0) + columnWidth(0) - 1);
+    fr.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &fr, painter, this);
+}
+
+void CListViewEx::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::NoButton && event->modifiers() == Qt::NoModifier &&
+        m_bTitleTips) {
+        QRect cell;
+        int col = 0;
+        const QPoint pt = event->position().toPoint();
+        const int row = CellRectFromPoint(pt, &cell, &col);
+        bool shown = false;
+        if (row >= 0 && viewport()->childAt(pt) == nullptr && QApplication::focusWidget()) {
+            const QString text = CellText(row, col);
+            int width = cell.width();
+            if (col == 0)
+                width -= kSmallIconSize + kIconGap;
+            const int offset = col == 0 ? kLabelOffset : kCellOffset;
+            if (MakeShortString(fontMetrics(), text, width, offset) != text) {
+                const int xoff = col == 0 ? kSmallIconSize + 3 : 5;
+                QToolTip::showText(viewport()->mapToGlobal(cell.topLeft() + QPoint(xoff, 0)),
+                                   text, viewport(), cell);
+                m_bTipShown = true;
+                shown = true;
+            }
+        }
+        if (!shown)
+            HideTitleTip();
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void CListViewEx::keyPressEvent(QKeyEvent* event)
+{
+    HideTitleTip();
+    QTreeView::keyPressEvent(event);
+}
+
+void CListViewEx::scrollContentsBy(int dx, int dy)
+{
+    // Scrolling ends an open cell edit: the editor would otherwise float over another cell.
+    if (m_editor && m_editor->hasFocus())
+        setFocus();
+    if (m_editor)
+        FinishEdit(false);
+    QTreeView::scrollContentsBy(dx, dy);
+}
+
+void CListViewEx::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    viewport()->update();
+}
+
+void CListViewEx::focusOutEvent(QFocusEvent* event)
+{
+    QTreeView::focusOutEvent(event);
+    viewport()->update();
+}
+
+}  // namespace tickora

@@ -1,0 +1,125 @@
+// The report-style list that both list panes derive from: rows painted by the view itself
+// (full-row highlight or label-only highlight), dotted or solid grid lines, cell texts cut
+// with "..." that then lose their right alignment, a hit test that names the column under a
+// point, an in-place cell editor and title tips for cut-off cells.
+//
+// The list is a QTreeView over a flat table model. The model answers two roles beyond Qt's:
+// ListItemDataRole (the row's item data, a pointer or null) on a cell, and ListSubItemRole (the
+// column's sub-item, for the symbol list a field id) on a horizontal header section.
+#pragma once
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+class QLineEdit;
+
+namespace tickora {
+
+inline constexpr int ListItemDataRole = Qt::UserRole + 1;
+inline constexpr int ListSubItemRole = Qt::UserRole + 2;
+
+class CListViewEx;
+
+// Paints one cell the way the list wants it: the highlight only where the list's selection style
+// asks for it, the text shortened by CListViewEx::MakeShortString with the list's own offsets.
+class CListViewExDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit CListViewExDelegate(CListViewEx* view);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+private:
+    CListViewEx* m_view;
+};
+
+class CListViewEx : public QTreeView {
+    Q_OBJECT
+public:
+    // The editor's object name stands for the list's in-place edit control id.
+    static constexpr int kInPlaceEditId = 1200;
+    static constexpr int kSmallIconSize = 16;
+
+    explicit CListViewEx(QWidget* parent = nullptr);
+    ~CListViewEx() override;
+
+    // Full-row highlight on, or highlight of the label (column 0) only. True when it changed.
+    bool SetFullRowSel(bool bFullRow);
+    bool GetFullRowSel() const { return m_bFullRowSel; }
+
+    void SetGridLines(bool bOn, bool bSolid);
+    bool GetGridLines() const { return m_bGridLines; }
+    bool GetSolidGrid() const { return m_bSolidGrid; }
+    // "view_grid": 0 none, 1 dotted, 2 solid.
+    void ApplyGridSetting(int nViewGrid);
+
+    void SetTitleTips(bool bOn) { m_bTitleTips = bOn; }
+    bool GetTitleTips() const { return m_bTitleTips; }
+
+    // Selection stays painted while the list does not have the focus.
+    void SetShowSelAlways(bool bOn);
+    bool GetShowSelAlways() const { return m_bShowSelAlways; }
+
+    // Row under a point in viewport coordinates, its column in *pCol (0 first); -1 when none.
+    int HitTestEx(const QPoint& pt, int* pCol) const;
+    // As HitTestEx, also giving the cell's rectangle clipped to the viewport's right edge.
+    int CellRectFromPoint(const QPoint& pt, QRect* pCellRect, int* pCol) const;
+
+    // Opens an editor over one cell; null when the row cannot be shown or the column is absent.
+    // The editor deletes itself when it closes and reports through subLabelEditEnded.
+    QLineEdit* EditSubLabel(int nItem, int nCol);
+    QLineEdit* ActiveEditor() const { return m_editor; }
+
+    // The text itself when text width + nOffset fits nColumnWidth; else the longest head of it
+    // that fits with "..." appended (at least one character is kept).
+    static QString MakeShortString(const QFontMetrics& fm, const QString& text,
+                                   int nColumnWidth, int nOffset);
+
+    // Row count of the model; item data of a row (null for a row without one).
+    int RowCount() const;
+    void* ItemData(int nRow) const;
+    int SubItemAt(int nCol) const;
+    QString CellText(int nRow, int nCol) const;
+
+    // The rows a full page of the viewport holds (at least 1).
+    int CountPerPage() const;
+
+signals:
+    // The in-place editor ended. bCancelled when the user pressed Escape.
+    void subLabelEditEnded(int nItem, int nSubItem, void* pItemData, const QString& text,
+                           bool bCancelled);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+    void HideTitleTip();
+
+private:
+    friend class CListViewExDelegate;
+    void FinishEdit(bool bCancelled);
+    int ColumnLeft(int nCol) const;
+
+    bool m_bFullRowSel = false;
+    bool m_bTitleTips = false;
+    bool m_bGridLines = false;
+    bool m_bSolidGrid = false;
+    bool m_bShowSelAlways = false;
+    bool m_bTipShown = false;
+
+    QPointer<QLineEdit> m_editor;
+    int m_editRow = -1;
+    int m_editSubItem = 0;
+    void* m_editItemData = nullptr;
+    bool m_editEnding = false;
+};
+
+}  // namespace tickora
