@@ -18,120 +18,126 @@ using COLORREF = std::uint32_t;  // 0x00BBGGRR
 
 struct CSettings
 {
+    // Every stored value starts at its default from the table.
+    CSettings();
+    bool operator==(const CSettings&) const = default;
+
     // General and display
-    int m_nProfileVersion = 0;  // as read; always saved as kProfileVersion
+    int m_nProfileVersion{};  // as read; always saved as kProfileVersion
     std::string m_strDocumentPath;
-    bool m_bSaveOnExit = false;
-    bool m_bForceUpper = true;
-    bool m_bConfirmSymDelete = true;
-    bool m_bConfirmSymRename = true;
-    bool m_bSysTray = true;
-    int m_nFractions = 1;  // 0 fractions in 64ths, 1 decimals
-    int m_nPrecision = 4;
-    bool m_bShowZero = true;
-    bool m_bThousands = true;
-    bool m_bVol100s = false;
-    bool m_bTopmost = false;
-    bool m_bAutoResort = true;
+    bool m_bSaveOnExit{};
+    bool m_bForceUpper{};
+    bool m_bConfirmSymDelete{};
+    bool m_bConfirmSymRename{};
+    bool m_bSysTray{};
+    int m_nFractions{};  // 0 fractions in 64ths, 1 decimals
+    int m_nPrecision{};
+    bool m_bShowZero{};
+    bool m_bThousands{};
+    bool m_bVol100s{};
+    bool m_bTopmost{};
+    bool m_bAutoResort{};
     std::string m_strCommission;
 
     // Updates
-    int m_nAutoUpdate = 2;  // 0 off, 1 always, 2 during market hours
-    int m_nUpdateInterval = 15;  // minutes
-    int m_nUpdateUnknown = 0;  // minutes
-    bool m_bUpdateCurrentCategory = false;
-    bool m_bUpdateNoWeekends = true;
-    int m_nMarketOpenHour = 0;  // local time; open and close both 00:00 = no limit
-    int m_nMarketOpenMin = 0;
-    int m_nMarketCloseHour = 0;
-    int m_nMarketCloseMin = 0;
-    int m_nMaxConnections = 1;
-    int m_nInactivityTimeout = 60;  // seconds; 0 = never
-    bool m_bMultiQuote = true;
+    int m_nAutoUpdate{};  // 0 off, 1 always, 2 during market hours
+    int m_nUpdateInterval{};  // minutes
+    int m_nUpdateUnknown{};  // minutes
+    bool m_bUpdateCurrentCategory{};
+    bool m_bUpdateNoWeekends{};
+    int m_nMarketOpenHour{};  // local time; open and close both 00:00 = no limit
+    int m_nMarketOpenMin{};
+    int m_nMarketCloseHour{};
+    int m_nMarketCloseMin{};
+    int m_nMaxConnections{};
+    int m_nInactivityTimeout{};  // seconds; 0 = never
+    bool m_bMultiQuote{};
 
     // History and export
-    bool m_bAutoExport = false;
-    bool m_bAutoExportPurgeDaily = true;
+    bool m_bAutoExport{};
+    bool m_bAutoExportPurgeDaily{};
     std::string m_strAutoExportDirDaily;
     std::string m_strAutoExportDirEndDay;
-    bool m_bSaveOnExitEndOfDay = false;
-    std::int64_t m_tLastPurge = 0;
-    bool m_bExportAppend = false;
-    int m_nExportType = 0;
-    int m_nExportSymbols = 1;
+    bool m_bSaveOnExitEndOfDay{};
+    std::int64_t m_tLastPurge{};
+    bool m_bExportAppend{};
+    int m_nExportType{};
+    int m_nExportSymbols{};
     std::string m_strExportPath;
 
     // Price alerts
-    int m_nAlertType = 0;  // 0 none, 1 flash, 2 to top, 3 beep, 4 wave file
-    int m_nAlertFrequency = 0;  // 0 once, 1 repeat
-    int m_nAlertFrequencySec = 60;
+    int m_nAlertType{};  // 0 none, 1 flash, 2 to top, 3 beep, 4 wave file
+    int m_nAlertFrequency{};  // 0 once, 1 repeat
+    int m_nAlertFrequencySec{};
     std::string m_strAlertWavFile;
 
     // Network, quote services and proxy
-    int m_nQuoteServer = 8;
-    int m_nNewsServer = 8;
-    int m_nLookupServer = 8;  // -1 = the current quote service
-    bool m_bLookupSaveServer = false;
-    bool m_bQuoteServerSavePass = false;
-    bool m_bProxyEnabled = false;
+    int m_nQuoteServer{};
+    int m_nNewsServer{};
+    int m_nLookupServer{};  // -1 = the current quote service
+    bool m_bLookupSaveServer{};
+    bool m_bQuoteServerSavePass{};
+    bool m_bProxyEnabled{};
     std::string m_strProxyHost;
-    int m_nProxyPort = 80;
-    bool m_bProxySavePass = false;
+    int m_nProxyPort{};
+    bool m_bProxySavePass{};
     std::string m_strProxyCredential;  // "pps1": Base64 of "user:password", in memory only
 
     // Dial-up
-    bool m_bRasEnabled = false;
+    bool m_bRasEnabled{};
     std::string m_strRasConnection;
     std::string m_strRasUserName;
     std::string m_strRasPassword;  // in memory only
-    bool m_bRasSavePassword = false;
-    bool m_bRasClose = false;
-    int m_nRasCloseTimeout = 5;  // minutes
+    bool m_bRasSavePassword{};
+    bool m_bRasClose{};
+    int m_nRasCloseTimeout{};  // minutes
 
     // Ticker bar
-    bool m_bDisplayTicker = false;
-    COLORREF m_clrTickerBg = 0x000000;
-    COLORREF m_clrTickerAlertBg = 0xFF0000;
-    COLORREF m_clrTickerStatus = 0xFFFFFF;
-    COLORREF m_clrTickerNew = 0x00FFFF;
-    COLORREF m_clrTickerOld = 0xFFFFFF;
-    COLORREF m_clrTickerPlus = 0x00FF00;
-    COLORREF m_clrTickerMinus = 0x0000FF;
-    std::string m_strTickerFont = "MS Sans Serif";
-    int m_nTickerFontSize = 12;
-    int m_nTickerFontWeight = 400;
-    bool m_bTickerFontItalic = false;
-    int m_nTickerSpeed = 2;  // tick period in 10 ms
-    int m_nTickerSmoothness = 3;  // pixels per step
-    int m_nTickerFormat = -1;  // -1 as "fractions", 0 fractions, 1 decimals
+    bool m_bDisplayTicker{};
+    COLORREF m_clrTickerBg{};
+    COLORREF m_clrTickerAlertBg{};
+    COLORREF m_clrTickerStatus{};
+    COLORREF m_clrTickerNew{};
+    COLORREF m_clrTickerOld{};
+    COLORREF m_clrTickerPlus{};
+    COLORREF m_clrTickerMinus{};
+    std::string m_strTickerFont;
+    int m_nTickerFontSize{};
+    int m_nTickerFontWeight{};
+    bool m_bTickerFontItalic{};
+    int m_nTickerSpeed{};  // tick period in 10 ms
+    int m_nTickerSmoothness{};  // pixels per step
+    int m_nTickerFormat{};  // -1 as "fractions", 0 fractions, 1 decimals
 
     // List views
-    bool m_bViewFullRow = true;
-    bool m_bViewColorIcons = true;
-    int m_nViewGrid = 0;  // 0 none, 1 dotted, 2 solid
-    bool m_bViewDataTips = true;
+    bool m_bViewFullRow{};
+    bool m_bViewColorIcons{};
+    int m_nViewGrid{};  // 0 none, 1 dotted, 2 solid
+    bool m_bViewDataTips{};
 
     // Charts
-    bool m_bGraphHorz = false;
-    bool m_bGraphHGrid = true;
-    bool m_bGraphVGrid = false;
-    int m_nGraphAvgPoints = 5;
-    int m_nGraphCurveType = 0;  // 12 = moving average shown
-    bool m_bGraphLimitLines = false;
-    int m_nGraphRange = 0;  // days: 0 all, 364, 182, 91; -1 custom
-    std::int64_t m_tGraphRangeLow = 0;
-    std::int64_t m_tGraphRangeHigh = 0;
+    bool m_bGraphHorz{};
+    bool m_bGraphHGrid{};
+    bool m_bGraphVGrid{};
+    int m_nGraphAvgPoints{};
+    int m_nGraphCurveType{};  // 12 = moving average shown
+    bool m_bGraphLimitLines{};
+    int m_nGraphRange{};  // days: 0 all, 364, 182, 91; -1 custom
+    std::int64_t m_tGraphRangeLow{};
+    std::int64_t m_tGraphRangeHigh{};
 
     // Software update
-    std::int64_t m_tLastVer = 0;
-    int m_nLastVerServer = 0;
-    int m_nLastVerInt = 15;  // days
+    std::int64_t m_tLastVer{};
+    int m_nLastVerServer{};
+    int m_nLastVerInt{};  // days
 
     // Run-time state, not stored
-    bool m_bFirstRun = false;  // no "profile_version" was found
+    bool m_bFirstRun{};  // no "profile_version" was found
 };
 
 inline constexpr int kProfileVersion = 3;
+// The most decimal places "precision" may ask for; the General page offers 0 to this.
+inline constexpr int kMaxPrecision = 6;
 
 // ---- The table -------------------------------------------------------------------------------
 
