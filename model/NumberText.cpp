@@ -1,0 +1,101 @@
+#include "model/NumberText.h"
+
+#include "model/CharClass.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+void AppendFixed(std::string& out, double v, int nDecimals)
+{
+    nDecimals = std::clamp(nDecimals, 0, 30);
+    // 309 integer digits for the largest double, a sign, a point and the decimals.
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, nDecimals);
+    if (res.ec == std::errc{})
+        out.append(buf, res.ptr);
+}
+
+std::string FormatFixed(double v, int nDecimals)
+{
+    std::string s;
+    AppendFixed(s, v, nDecimals);
+    return s;
+}
+
+bool ScanDouble(std::string_view s, size_t& pos, double& value)
+{
+    size_t i = pos;
+    while (i < s.size() && IsAsciiSpace(s[i]))
+        ++i;
+    bool bPlus = false;
+    if (i < s.size() && s[i] == '+') {
+        bPlus = true;
+        ++i;
+    }
+    if (i >= s.size() || (bPlus && s[i] == '-'))
+        return false;
+    double d = 0;
+    const auto res = std::from_chars(s.data() + i, s.data() + s.size(), d,
+                                     std::chars_format::general);
+    if (res.ptr == s.data() + i)
+        return false;
+    if (res.ec == std::errc::result_out_of_range) {
+        // strtod gives HUGE_VAL, or 0 for a number too close to zero, with the text's sign.
+        const std::string_view num = s.substr(i, static_cast<size_t>(res.ptr - (s.data() + i)));
+        const size_t e = num.find_first_of("eE");
+        bool bTiny;
+        if (e != std::string_view::npos) {
+            bTiny = e + 1 < num.size() && num[e + 1] == '-';
+        } else {
+            const std::string_view whole = num.substr(0, num.find('.'));
+            bTiny = whole.find_first_not_of("-0") == std::string_view::npos;
+        }
+        d = bTiny ? 0.0 : HUGE_VAL;
+        if (num.front() == '-')
+            d = -d;
+    }
+    value = d;
+    pos = static_cast<size_t>(res.ptr - s.data());
+    return true;
+}
+
+bool ScanInt(std::string_view s, size_t& pos, int& value)
+{
+    size_t i = pos;
+    while (i < s.size() && IsAsciiSpace(s[i]))
+        ++i;
+    bool bNeg = false;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+        bNeg = s[i] == '-';
+        ++i;
+    }
+    if (i >= s.size() || !IsAsciiDigit(s[i]))
+        return false;
+    long long v = 0;
+    for (; i < s.size() && IsAsciiDigit(s[i]); ++i) {
+        if (v <= static_cast<long long>(INT_MAX) + 1)
+            v = v * 10 + (s[i] - '0');
+    }
+    if (bNeg)
+        v = -v;
+    value = static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    pos = i;
+    return true;
+}
+
+double ParseDoubleC(std::string_view s)
+{
+    size_t pos = 0;
+    double d = 0;
+    return ScanDouble(s, pos, d) ? d : 0.0;
+}
+
+int ParseIntC(std::string_view s)
+{
+    size_t pos = 0;
+    int v = 0;
+    return ScanInt(s, pos, v) ? v : 0;
+}

@@ -1,0 +1,22 @@
+// Numbers to text and back in the C locale, whatever locale the process runs in: a ',' as
+// decimal point must never reach a file or a page parser. These replace printf("%.*f"),
+// atof, atoi and scanf's %d / %lf everywhere in the GUI-free code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// printf("%.*f", nDecimals, v): rounded as printf rounds. nDecimals is held to 0-30.
+void AppendFixed(std::string& out, double v, int nDecimals);
+std::string FormatFixed(double v, int nDecimals);
+
+// atof: leading blanks skipped, then the longest number at the start; 0 when there is none.
+double ParseDoubleC(std::string_view s);
+// atoi: leading blanks, an optional sign, digits; 0 when there are none. Saturates at the
+// int range instead of overflowing.
+int ParseIntC(std::string_view s);
+
+// One scanf conversion at s[pos]: blanks are skipped, then the number is read and pos moves
+// past it. false (pos unchanged) when no number is there. ScanInt saturates like ParseIntC.
+bool ScanInt(std::string_view s, size_t& pos, int& value);
+bool ScanDouble(std::string_view s, size_t& pos, double& value);

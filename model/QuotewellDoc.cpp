@@ -1,0 +1,554 @@
+#include "model/QuotewellDoc.h"
+
+#include "model/CharClass.h"
+#include "model/FileName.h"
+#include "model/Settings.h"
+#include "model/Strings.h"
+
+#include <algorithm>
+#include <cstdio>
+
+CQuotewellDoc::CQuotewellDoc() = default;
+CQuotewellDoc::~CQuotewellDoc() = default;
+
+// ---- outside world ----
+
+const CSettings& CQuotewellDoc::GetSettings() const
+{
+    static const CSettings s_defaults;
+    return m_pSettings ? *m_pSettings : s_defaults;
+}
+
+Time64 CQuotewellDoc::Now() const
+{
+    return m_ports.pClock ? m_ports.pClock->Now() : 0;
+}
+
+void CQuotewellDoc::SetStatusText(std::string_view text) const
+{
+    if (m_ports.pStatus)
+        m_ports.pStatus->SetStatusText(text);
+}
+
+void CQuotewellDoc::AddView(IDocumentView* pView)
+{
+    if (pView && std::find(m_views.begin(), m_views.end(), pView) == m_views.end())
+        m_views.push_back(pView);
+}
+
+void CQuotewellDoc::RemoveView(IDocumentView* pView)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), pView), m_views.end());
+}
+
+void CQuotewellDoc::UpdateAllViews(IDocumentView* pSender, std::uint32_t lHint,
+                                   const HintPayload& payload)
+{
+    // A view may unregister itself (or another) while it handles the hint.
+    const std::vector<IDocumentView*> views = m_views;
+    for (IDocumentView* v : views)
+        if (v != pSender && std::find(m_views.begin(), m_views.end(), v) != m_views.end())
+            v->OnUpdate(pSender, lHint, payload);
+}
+
+std::string CQuotewellDoc::GetTitle() const
+{
+    if (m_strPathName.empty())
+        return std::string(LoadString(IDS_UNTITLED));
+    const size_t slash = m_strPathName.find_last_of("/\\");
+    return slash == std::string::npos ? m_strPathName : m_strPathName.substr(slash + 1);
+}
+
+// ---- symbols ----
+
+CStockInfo* CQuotewellDoc::GetSymbol(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetSymbolCount() ? m_symbols[static_cast<size_t>(nIndex)]
+                                                    : nullptr;
+}
+
+int CQuotewellDoc::GetSymbolIndex(const CStockInfo* pSymbol) const
+{
+    const auto it = m_symbolPos.find(pSymbol);
+    return it == m_symbolPos.end() ? -1 : it->second;
+}
+
+int CQuotewellDoc::FindSymbol(std::string_view symbol) const
+{
+    // Heterogeneous lookup of unordered_map needs C++20 transparent hashing, which the
+    // standard library here lacks; a string is built only for this probe.
+    const auto it = m_firstByText.find(std::string(symbol));
+    return it == m_firstByText.end() ? -1 : it->second;
+}
+
+void CQuotewellDoc::IndexAppended(int nIndex)
+{
+    CStockInfo* p = m_symbols[static_cast<size_t>(nIndex)];
+    m_symbolPos[p] = nIndex;
+    m_firstByText.try_emplace(p->m_strSymbol, nIndex);
+}
+
+void CQuotewellDoc::RebuildSymbolIndex()
+{
+    m_symbolPos.clear();
+    m_firstByText.clear();
+    m_symbolPos.reserve(m_symbols.size());
+    m_firstByText.reserve(m_symbols.size());
+    for (int i = 0; i < GetSymbolCount(); ++i)
+        IndexAppended(i);
+}
+
+void CQuotewellDoc::ReindexSymbols()
+{
+    RebuildSymbolIndex();
+}
+
+CStockInfo* CQuotewellDoc::AdoptSymbol(std::unique_ptr<CStockInfo> pSymbol)
+{
+    if (!pSymbol || m_ownedSymbols.count(pSymbol.get()))
+        return nullptr;
+    CStockInfo* p = pSymbol.get();
+    m_ownedSymbols.emplace(p, std::move(pSymbol));
+    m_symbols.push_back(p);
+    IndexAppended(GetSymbolCount() - 1);
+    return p;
+}
+
+int CQuotewellDoc::AddSymbol(std::string_view symbol)
+{
+    const int n = FindSymbol(symbol);
+    if (n >= 0)
+        return n;
+    AdoptSymbol(std::make_unique<CStockInfo>(symbol));
+    SetModifiedFlag();
+    return GetSymbolCount() - 1;
+}
+
+int CQuotewellDoc::AddSymbolToCurrentView(std::string_view symbol)
+{
+    const int n = AddSymbol(symbol);
+    if (m_nCurrentView >= VIEW_CATEGORY_FIRST)
+        AddToCategory(GetSymbol(n), static_cast<std::uint16_t>(m_nCurrentView));
+    return n;
+}
+
+bool CQuotewellDoc::DeleteSymbol(CStockInfo* pSymbol, bool bDeleteHistoryFiles)
+{
+    if (!pSymbol || pSymbol->m_bRequestPending)
+        return false;
+    const int nIndex = GetSymbolIndex(pSymbol);
+    if (nIndex < 0)
+        return false;
+    if (m_ports.pRequests)
+        m_ports.pRequests->RemoveFromQueue(pSymbol);
+    if (bDeleteHistoryFiles && m_ports.pFrame) {
+        const CSettings& s = GetSettings();
+        const std::pair<const std::string*, const std::string*> files[] = {
+            {&s.m_strAutoExportDirDaily, &pSymbol->m_strIntradayFile},
+            {&s.m_strAutoExportDirEndDay, &pSymbol->m_strEodFile},
+        };
+        for (const auto& [pDir, pName] : files) {
+            if (pName->empty())
+                continue;
+            // The stored name came from a file: it goes through the sanitiser before it
+            // can name anything on disk. A failure to delete is ignored.
+            const std::string path = MakeFilePath(m_ports.pFrame->MakeFullPath(*pDir), *pName);
+            std::remove(path.c_str());
+        }
+    }
+    UpdateAllViews(nullptr, HINT_SYMBOL_DELETED, pSymbol);
+
+    std::erase(m_portfolio, pSymbol);
+    for (auto& [id, members] : m_members)
+        std::erase(members, pSymbol);
+    m_symbols.erase(m_symbols.begin() + nIndex);
+    m_ownedSymbols.erase(pSymbol);
+    RebuildSymbolIndex();
+    SetModifiedFlag();
+    return true;
+}
+
+bool CQuotewellDoc::RenameSymbol(CStockInfo* pSymbol, std::string_view newText)
+{
+    if (!pSymbol || pSymbol->m_strSymbol == newText)
+        return false;
+    pSymbol->m_strSymbol.assign(newText);
+    if (GetSettings().m_bForceUpper)
+        MakeUpperAscii(pSymbol->m_strSymbol);
+    pSymbol->m_strCompany.clear();
+    RebuildSymbolIndex();
+    UpdateAllViews(nullptr, HINT_SYMBOL_RENAMED, pSymbol);
+    SetModifiedFlag();
+    return true;
+}
+
+void CQuotewellDoc::DeleteAllSymbols()
+{
+    m_portfolio.clear();
+    for (auto& [id, members] : m_members)
+        members.clear();
+    m_symbols.clear();
+    m_symbolPos.clear();
+    m_firstByText.clear();
+    m_ownedSymbols.clear();
+}
+
+// ---- views of symbols ----
+
+void CQuotewellDoc::RebuildPortfolio()
+{
+    m_portfolio.clear();
+    for (CStockInfo* p : m_symbols)
+        if (p->GetShares() != 0)
+            m_portfolio.push_back(p);
+}
+
+SymbolList* CQuotewellDoc::FindViewList(std::uint16_t nViewId)
+{
+    if (nViewId == VIEW_ALL_SYMBOLS)
+        return &m_symbols;
+    if (nViewId == VIEW_PORTFOLIO)
+        return &m_portfolio;
+    if (IsCategoryView(nViewId)) {
+        const auto it = m_members.find(nViewId);
+        if (it != m_members.end() && !it->second.empty())
+            return &it->second;
+    }
+    return nullptr;
+}
+
+const SymbolList* CQuotewellDoc::GetViewSymbols(std::uint16_t nViewId) const
+{
+    return const_cast<CQuotewellDoc*>(this)->FindViewList(nViewId);
+}
+
+int CQuotewellDoc::GetViewSymbolCount(std::uint16_t nViewId) const
+{
+    const SymbolList* p = GetViewSymbols(nViewId);
+    return p ? static_cast<int>(p->size()) : 0;
+}
+
+void CQuotewellDoc::SortViewSymbols(std::uint16_t nViewId, const SymbolLess& less)
+{
+    SymbolList* p = FindViewList(nViewId);
+    if (!p || !less)
+        return;
+    std::stable_sort(p->begin(), p->end(), less);
+    if (p == &m_symbols)
+        RebuildSymbolIndex();
+}
+
+// ---- categories ----
+
+CCategory* CQuotewellDoc::GetCategory(std::uint16_t nId) const
+{
+    const auto it = m_categories.find(nId);
+    return it == m_categories.end() ? nullptr : it->second.get();
+}
+
+std::uint16_t CQuotewellDoc::FindCategory(std::string_view name) const
+{
+    for (const auto& [id, p] : m_categories)
+        if (p->m_strName == name)
+            return id;
+    return 0;
+}
+
+std::uint16_t CQuotewellDoc::GetFreeCategoryId() const
+{
+    for (std::uint16_t id = VIEW_CATEGORY_FIRST; id <= VIEW_CATEGORY_LAST; ++id)
+        if (!m_categories.count(id))
+            return id;
+    return 0;
+}
+
+std::uint16_t CQuotewellDoc::AddCategory(std::string_view name)
+{
+    if (FindCategory(name) != 0)
+        return 0;
+    const std::uint16_t id = GetFreeCategoryId();
+    if (id == 0)
+        return 0;
+    m_categories[id] = std::make_unique<CCategory>(std::string(name));
+    SetModifiedFlag();
+    return id;
+}
+
+bool CQuotewellDoc::SetCategory(std::uint16_t nId, std::unique_ptr<CCategory> pCategory)
+{
+    if (!IsCategoryView(nId) || !pCategory)
+        return false;
+    m_categories[nId] = std::move(pCategory);
+    return true;
+}
+
+int CQuotewellDoc::RemoveCategory(std::uint16_t nId)
+{
+    if (!IsCategoryView(nId))
+        return 0;
+    const auto it = m_categories.find(nId);
+    if (it == m_categories.end())
+        return 0;
+    m_categories.erase(it);
+    const auto m = m_members.find(nId);
+    if (m != m_members.end()) {
+        for (CStockInfo* p : m->second)
+            p->RemoveCategoryId(nId);
+        m_members.erase(m);
+    }
+    SetModifiedFlag();
+    return 0;
+}
+
+bool CQuotewellDoc::AddToCategory(CStockInfo* pSymbol, std::uint16_t nId)
+{
+    if (!pSymbol)
+        return false;
+    SymbolList& members = m_members[nId];
+    if (std::find(members.begin(), members.end(), pSymbol) != members.end())
+        return false;
+    members.push_back(pSymbol);
+    pSymbol->AddCategoryId(nId);
+    return true;
+}
+
+void CQuotewellDoc::AddToCategories(CStockInfo* pSymbol, const std::vector<std::uint16_t>& ids)
+{
+    if (!pSymbol)
+        return;
+    // A copy: AddToCategory appends to the symbol's own list, which may be ids.
+    const std::vector<std::uint16_t> copy = ids;
+    for (std::uint16_t id : copy)
+        AddToCategory(pSymbol, id);
+}
+
+void CQuotewellDoc::RebuildCategoryMembers()
+{
+    m_members.clear();
+    for (CStockInfo* p : m_symbols)
+        AddToCategories(p, p->m_categoryIds);
+}
+
+void CQuotewellDoc::DeleteAllCategories()
+{
+    m_categories.clear();
+    m_members.clear();
+}
+
+std::vector<CViewChoice> CQuotewellDoc::GetViewChoices() const
+{
+    std::vector<CViewChoice> v;
+    v.push_back({std::string(LoadString(IDS_ALL_SYMBOLS)), VIEW_ALL_SYMBOLS});
+    v.push_back({std::string(LoadString(IDS_PORTFOLIO)), VIEW_PORTFOLIO});
+    for (const auto& [id, p] : m_categories)
+        v.push_back({p->m_strName, id});
+    return v;
+}
+
+int CQuotewellDoc::FindViewChoice(const std::vector<CViewChoice>& choices, std::string_view text)
+{
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (StartsWithNoCaseAscii(choices[i].strText, text))
+            return static_cast<int>(i);
+    return 0;
+}
+
+// ---- transactions ----
+
+CTransaction* CQuotewellDoc::AddTransaction(std::unique_ptr<CTransaction> pTransaction)
+{
+    if (!pTransaction)
+        return nullptr;
+    CTransaction* p = pTransaction.get();
+    const auto it = std::upper_bound(
+        m_transactions.begin(), m_transactions.end(), p->m_tDate,
+        [](Time64 t, const std::unique_ptr<CTransaction>& q) { return t < q->m_tDate; });
+    m_transactions.insert(it, std::move(pTransaction));
+    SetModifiedFlag();
+    return p;
+}
+
+CTransaction* CQuotewellDoc::GetTransaction(int nIndex) const
+{
+    return CStockInfo::GetArrayItem(m_transactions, nIndex);
+}
+
+int CQuotewellDoc::GetTransactionIndex(const CTransaction* pTransaction) const
+{
+    for (size_t i = 0; i < m_transactions.size(); ++i)
+        if (m_transactions[i].get() == pTransaction)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CQuotewellDoc::FindTransactionOnDay(std::string_view symbol, int nType, Time64 day) const
+{
+    const Time64 tDay = GetDayStart(day);
+    for (size_t i = 0; i < m_transactions.size(); ++i) {
+        const CTransaction& t = *m_transactions[i];
+        if (t.m_nType == nType && t.m_strSymbol == symbol && GetDayStart(t.m_tDate) == tDay)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+CTransaction* CQuotewellDoc::FindLotTransaction(std::string_view symbol, int nType,
+                                                const CPurchaseLot* pLot) const
+{
+    if (!pLot)
+        return nullptr;
+    for (const auto& t : m_transactions)
+        if (t->m_nType == nType && t->m_strSymbol == symbol && t->m_tCreated == pLot->m_tCreated)
+            return t.get();
+    return nullptr;
+}
+
+bool CQuotewellDoc::RemoveTransaction(const CTransaction* pTransaction)
+{
+    const int n = GetTransactionIndex(pTransaction);
+    if (n < 0)
+        return false;
+    m_transactions.erase(m_transactions.begin() + n);
+    return true;
+}
+
+void CQuotewellDoc::ConvertLotsToTransactions()
+{
+    const Time64 tNow = Now();
+    for (CStockInfo* pSymbol : m_symbols) {
+        for (const auto& lot : pSymbol->m_lots) {
+            auto t = std::make_unique<CTransaction>();
+            t->SetFromLot(*lot);
+            t->m_nType = lot->m_dShares < 0 ? TRANS_SHORT : TRANS_BUY;
+            t->m_strSymbol = pSymbol->m_strSymbol;
+            t->m_tCreated = tNow;
+            AddTransaction(std::move(t));
+        }
+    }
+}
+
+// ---- view profiles ----
+
+CColumnProfile* CQuotewellDoc::GetViewProfile(int nIndex) const
+{
+    return CStockInfo::GetArrayItem(m_profiles, nIndex);
+}
+
+CColumnProfile* CQuotewellDoc::NewViewProfile(const char* pszName)
+{
+    auto p = std::make_unique<CColumnProfile>();
+    if (pszName)
+        p->m_strName = pszName;
+    if (!m_symbols.empty())
+        SetModifiedFlag();
+    m_profiles.push_back(std::move(p));
+    return m_profiles.back().get();
+}
+
+CColumnProfile* CQuotewellDoc::AdoptViewProfile(std::unique_ptr<CColumnProfile> pProfile)
+{
+    if (!pProfile)
+        return nullptr;
+    m_profiles.push_back(std::move(pProfile));
+    return m_profiles.back().get();
+}
+
+void CQuotewellDoc::ApplyDefaultColumns(CColumnProfile* pProfile)
+{
+    if (pProfile)
+        pProfile->MergeColumnTable(g_defaultSymbolColumns);
+}
+
+CColumnProfile* CQuotewellDoc::FindViewProfile(std::string_view name) const
+{
+    for (const auto& p : m_profiles)
+        if (p->m_strName == name)
+            return p.get();
+    return nullptr;
+}
+
+void CQuotewellDoc::RemoveViewProfile(CColumnProfile* pProfile)
+{
+    const auto it = std::find_if(m_profiles.begin(), m_profiles.end(),
+                                 [&](const auto& p) { return p.get() == pProfile; });
+    if (it == m_profiles.end())
+        return;
+    if (m_pCurrentProfile == pProfile)
+        m_pCurrentProfile = nullptr;
+    m_profiles.erase(it);
+    if (!m_symbols.empty())
+        SetModifiedFlag();
+}
+
+void CQuotewellDoc::DeleteViewProfiles()
+{
+    m_pCurrentProfile = nullptr;
+    m_profiles.clear();
+}
+
+// ---- document protocol ----
+
+void CQuotewellDoc::DeleteContents()
+{
+    if (m_ports.pTicker)
+        m_ports.pTicker->RemoveTickerItem(nullptr);
+    if (m_ports.pRequests)
+        m_ports.pRequests->CancelAllRequests();
+    m_strExportFile.clear();
+    DeleteAllSymbols();
+    DeleteAllTransactions();
+    DeleteAllCategories();
+    m_nCurrentView = VIEW_ALL_SYMBOLS;
+    DeleteViewProfiles();
+    m_dwReserved = 0;
+}
+
+bool CQuotewellDoc::DoFileSave()
+{
+    std::string path = m_strPathName;
+    if (path.empty()) {
+        if (!m_ports.pPrompt)
+            return false;
+        auto chosen = m_ports.pPrompt->AskSavePath(GetTitle());
+        if (!chosen || chosen->empty())
+            return false;
+        path = std::move(*chosen);
+    }
+    if (!m_ports.pSaver || !m_ports.pSaver->SaveDocument(*this, path))
+        return false;
+    m_strPathName = path;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CQuotewellDoc::SaveModified()
+{
+    const CSettings& s = GetSettings();
+    const bool bHasSymbols = !m_symbols.empty();
+    if (s.m_bAutoExport && s.m_bSaveOnExitEndOfDay && bHasSymbols) {
+        const PromptAnswer a = m_ports.pPrompt
+                                   ? m_ports.pPrompt->Ask(LoadString(IDS_SAVE_ENDOFDAY),
+                                                          PromptButtons::YesNoCancel)
+                                   : PromptAnswer::No;
+        if (a == PromptAnswer::Cancel)
+            return false;
+        if (a == PromptAnswer::Yes && m_ports.pSaver)
+            m_ports.pSaver->SaveEndOfDayHistory(*this);
+    }
+    if (s.m_bSaveOnExit && IsModified() && bHasSymbols && !m_strPathName.empty()) {
+        if (DoFileSave())
+            return true;
+        // The save failed (the saver has said why): ask, so that closing can neither lose
+        // the changes silently nor be refused for ever.
+    }
+    if (!IsModified())
+        return true;
+    if (!m_ports.pPrompt)
+        return false;
+    const std::string text = SubstituteArgs(LoadString(IDS_SAVE_CHANGES), {GetTitle()});
+    switch (m_ports.pPrompt->Ask(text, PromptButtons::YesNoCancel)) {
+    case PromptAnswer::Cancel: return false;
+    case PromptAnswer::No: return true;
+    default: return DoFileSave();
+    }
+}

@@ -1,0 +1,178 @@
+// The portfolio document: the symbol records in their stored order, the portfolio list
+// (symbols with shares), categories and their member lists, transactions in date order and
+// the view profiles. It reaches the outside only through its ports (DocumentPorts.h); the
+// request machinery lives in quotes/ and the file formats in the file code.
+#pragma once
+
+#include "model/Category.h"
+#include "model/ColumnProfile.h"
+#include "model/DocumentPorts.h"
+#include "model/Hints.h"
+#include "model/StockInfo.h"
+#include "model/Transaction.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct CSettings;
+
+// One entry of a view chooser (combo box, list box or the category menu).
+struct CViewChoice {
+    std::string strText;
+    std::uint16_t nViewId;
+};
+
+using SymbolList = std::vector<CStockInfo*>;
+using SymbolLess = std::function<bool(const CStockInfo*, const CStockInfo*)>;
+
+class CQuotewellDoc {
+public:
+    CQuotewellDoc();
+    ~CQuotewellDoc();
+    CQuotewellDoc(const CQuotewellDoc&) = delete;
+    CQuotewellDoc& operator=(const CQuotewellDoc&) = delete;
+
+    // ---- outside world ----
+    void SetPorts(const CDocumentPorts& ports) { m_ports = ports; }
+    const CDocumentPorts& GetPorts() const { return m_ports; }
+    // The settings the document reads ("forceupper", "save_onexit", ...); owned by the frame.
+    // Without settings the documented defaults apply.
+    void SetSettings(const CSettings* pSettings) { m_pSettings = pSettings; }
+    const CSettings& GetSettings() const;
+    Time64 Now() const;  // the clock port's time; 0 without a clock
+    void SetStatusText(std::string_view text) const;
+
+    // ---- views ----
+    void AddView(IDocumentView* pView);
+    void RemoveView(IDocumentView* pView);
+    // Tells every registered view but the sender. lHint 0 with no payload rebuilds all.
+    void UpdateAllViews(IDocumentView* pSender, std::uint32_t lHint,
+                        const HintPayload& payload = {});
+
+    // ---- document state ----
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+    const std::string& GetPathName() const { return m_strPathName; }
+    void SetPathName(std::string path) { m_strPathName = std::move(path); }
+    std::string GetTitle() const;  // the file name, or "Untitled"
+
+    int m_nCurrentView = VIEW_ALL_SYMBOLS;  // stored
+    std::uint32_t m_dwReserved = 0;         // read and written back unchanged
+    std::string m_strCredentials;           // guards the file; empty = unguarded
+    std::string m_strExportFile;            // last Export To File name; stored
+
+    // ---- symbols (the ordered list is the order of truth; an index beside it makes
+    //      FindSymbol and GetSymbolIndex constant time) ----
+    int GetSymbolCount() const { return static_cast<int>(m_symbols.size()); }
+    const SymbolList& GetSymbols() const { return m_symbols; }
+    CStockInfo* GetSymbol(int nIndex) const;
+    int GetSymbolIndex(const CStockInfo* pSymbol) const;
+    // Index of the first symbol whose text equals symbol (case-sensitive); -1 when none.
+    int FindSymbol(std::string_view symbol) const;
+    // The index of an existing symbol with that text, else a new record appended (the
+    // document is marked modified). The case is kept.
+    int AddSymbol(std::string_view symbol);
+    int AddSymbolToCurrentView(std::string_view symbol);
+    // Appends a record as it is, without looking for its text (document readers); the
+    // document is not marked modified.
+    CStockInfo* AdoptSymbol(std::unique_ptr<CStockInfo> pSymbol);
+    bool DeleteSymbol(CStockInfo* pSymbol, bool bDeleteHistoryFiles);
+    bool RenameSymbol(CStockInfo* pSymbol, std::string_view newText);
+    void DeleteAllSymbols();
+    // After code changed m_strSymbol of a record directly.
+    void ReindexSymbols();
+
+    // ---- views of symbols ----
+    void RebuildPortfolio();
+    // The symbol list, the portfolio list or a category's member list; null for other ids
+    // and for a category without members.
+    const SymbolList* GetViewSymbols(std::uint16_t nViewId) const;
+    int GetViewSymbolCount(std::uint16_t nViewId) const;
+    // Sorting a view reorders that view's list (for All Symbols, the stored order).
+    void SortViewSymbols(std::uint16_t nViewId, const SymbolLess& less);
+
+    // ---- categories ----
+    const std::map<std::uint16_t, std::unique_ptr<CCategory>>& GetCategories() const
+    {
+        return m_categories;
+    }
+    CCategory* GetCategory(std::uint16_t nId) const;
+    std::uint16_t FindCategory(std::string_view name) const;
+    std::uint16_t GetFreeCategoryId() const;
+    std::uint16_t AddCategory(std::string_view name);
+    // Puts a category under a given id, replacing one there (document readers); false for an
+    // id outside 100-199.
+    bool SetCategory(std::uint16_t nId, std::unique_ptr<CCategory> pCategory);
+    int RemoveCategory(std::uint16_t nId);
+    bool AddToCategory(CStockInfo* pSymbol, std::uint16_t nId);
+    void AddToCategories(CStockInfo* pSymbol, const std::vector<std::uint16_t>& ids);
+    void RebuildCategoryMembers();
+    void DeleteAllCategories();
+    // "All Symbols", "Portfolio", then every category in id order.
+    std::vector<CViewChoice> GetViewChoices() const;
+    // The choice to select after refilling a chooser: the first whose text starts with the
+    // previously selected text (case-insensitive); 0 when none does.
+    static int FindViewChoice(const std::vector<CViewChoice>& choices, std::string_view text);
+
+    // ---- transactions (date order) ----
+    int GetTransactionCount() const { return static_cast<int>(m_transactions.size()); }
+    CTransaction* AddTransaction(std::unique_ptr<CTransaction> pTransaction);
+    CTransaction* GetTransaction(int nIndex) const;
+    int GetTransactionIndex(const CTransaction* pTransaction) const;
+    int FindTransactionOnDay(std::string_view symbol, int nType, Time64 day) const;
+    CTransaction* FindLotTransaction(std::string_view symbol, int nType,
+                                     const CPurchaseLot* pLot) const;
+    bool RemoveTransaction(const CTransaction* pTransaction);
+    void DeleteAllTransactions() { m_transactions.clear(); }
+    // Older files: every tranche becomes a Buy (or Short) transaction stamped "now".
+    void ConvertLotsToTransactions();
+
+    // ---- view profiles ----
+    int GetViewProfileCount() const { return static_cast<int>(m_profiles.size()); }
+    CColumnProfile* GetViewProfile(int nIndex) const;
+    CColumnProfile* NewViewProfile(const char* pszName);
+    CColumnProfile* AdoptViewProfile(std::unique_ptr<CColumnProfile> pProfile);
+    static void ApplyDefaultColumns(CColumnProfile* pProfile);
+    void SetCurrentViewProfile(CColumnProfile* pProfile) { m_pCurrentProfile = pProfile; }
+    CColumnProfile* GetCurrentViewProfile() const { return m_pCurrentProfile; }
+    CColumnProfile* FindViewProfile(std::string_view name) const;
+    void RemoveViewProfile(CColumnProfile* pProfile);
+    void DeleteViewProfiles();
+
+    // ---- document protocol ----
+    // Empties the document; the credentials stay.
+    void DeleteContents();
+    // Before the document closes: offers the end-of-day save, saves without asking with
+    // "save_onexit", else asks. false abandons the close. Never true after a failed save.
+    bool SaveModified();
+    // Saves to the document's path (Save As when it has none); false when not saved.
+    bool DoFileSave();
+
+private:
+    void IndexAppended(int nIndex);
+    void RebuildSymbolIndex();
+    SymbolList* FindViewList(std::uint16_t nViewId);
+
+    CDocumentPorts m_ports;
+    const CSettings* m_pSettings = nullptr;
+    std::vector<IDocumentView*> m_views;
+    bool m_bModified = false;
+    std::string m_strPathName;
+
+    SymbolList m_symbols;  // stored order
+    std::unordered_map<const CStockInfo*, std::unique_ptr<CStockInfo>> m_ownedSymbols;
+    std::unordered_map<const CStockInfo*, int> m_symbolPos;
+    std::unordered_map<std::string, int> m_firstByText;
+    SymbolList m_portfolio;
+    std::map<std::uint16_t, std::unique_ptr<CCategory>> m_categories;
+    std::map<std::uint16_t, SymbolList> m_members;
+    std::vector<std::unique_ptr<CTransaction>> m_transactions;
+    std::vector<std::unique_ptr<CColumnProfile>> m_profiles;
+    CColumnProfile* m_pCurrentProfile = nullptr;
+};

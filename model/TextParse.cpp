@@ -1,0 +1,310 @@
+#include "model/TextParse.h"
+
+#include "model/CharClass.h"
+#include "model/NumberText.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// The collectors' buffer sizes: a longer run simply ends the number.
+constexpr size_t kMaxDateTimeChars = 95;
+constexpr size_t kMaxNumberChars = 999;
+
+// scanf's "%d<sep>%d<sep>%d": how many numbers were read before a mismatch.
+int ScanInts(std::string_view s, char chSep, int* pValues, int nMax)
+{
+    size_t pos = 0;
+    int n = 0;
+    while (n < nMax) {
+        if (n > 0) {
+            if (pos >= s.size() || s[pos] != chSep)
+                break;
+            ++pos;
+        }
+        if (!ScanInt(s, pos, pValues[n]))
+            break;
+        ++n;
+    }
+    return n;
+}
+
+std::string_view Tail(std::string_view text, int nOffset)
+{
+    if (nOffset < 0 || static_cast<size_t>(nOffset) >= text.size())
+        return {};
+    return text.substr(static_cast<size_t>(nOffset));
+}
+
+// Start of the run of digits that ends at position p.
+size_t DigitsStart(std::string_view s, size_t p)
+{
+    while (p > 0 && IsAsciiDigit(s[p - 1]))
+        --p;
+    return p;
+}
+
+}  // namespace
+
+int GetMonthIndex(std::string_view text)
+{
+    for (size_t i = 0; i < kMonths.size(); ++i)
+        if (EqualsNoCaseAscii(text, kMonths[i]))
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool ParseDate(Time64& tDate, std::string_view text, bool bDayFirst)
+{
+    int v[3] = {0, 0, 0};
+    if (ScanInts(text, '/', v, 3) != 3 && ScanInts(text, '-', v, 3) != 3)
+        return false;
+    const int nMonth = bDayFirst ? v[1] : v[0];
+    const int nDay = bDayFirst ? v[0] : v[1];
+    int nYear = v[2];
+    if (nYear < 0)
+        return false;
+    if (nYear <= 99)
+        nYear = ExpandTwoDigitYear(nYear);
+    else if (nYear < 1900)
+        nYear += 1900;
+    if (nYear > 9999)
+        return false;
+    std::tm tm{};
+    tm.tm_year = nYear - 1900;
+    tm.tm_mon = nMonth - 1;
+    tm.tm_mday = nDay;
+    const Time64 t = MakeLocalTime(tm);
+    if (t == -1)
+        return false;
+    tDate = t;
+    return true;
+}
+
+bool ParseTime(Time64& t, std::string_view text)
+{
+    int v[2] = {0, 0};
+    if (ScanInts(text, ':', v, 2) != 2)
+        return false;
+    std::tm tm = LocalTm(t);
+    tm.tm_hour = v[0];
+    tm.tm_min = v[1];
+    tm.tm_sec = 0;
+    const Time64 r = MakeLocalTime(tm);
+    if (r == -1)
+        return false;
+    t = r;
+    return true;
+}
+
+int SplitFields(std::string_view text, std::vector<std::string>& fields,
+                std::string_view separators)
+{
+    fields.clear();
+    size_t pos = text.find_first_not_of(separators);
+    if (pos == std::string_view::npos)
+        pos = text.size();
+    for (;;) {
+        const size_t sep = text.find_first_of(separators, pos);
+        if (sep == std::string_view::npos) {
+            fields.emplace_back(text.substr(pos));
+            break;
+        }
+        fields.emplace_back(text.substr(pos, sep - pos));
+        pos = text.find_first_not_of(separators, sep);
+        if (pos == std::string_view::npos)
+            pos = text.size();
+    }
+    return static_cast<int>(fields.size());
+}
+
+int ExtractQuotedFields(std::string_view text, std::vector<std::string>& fields)
+{
+    fields.clear();
+    size_t pos = 0;
+    for (;;) {
+        const size_t open = text.find('"', pos);
+        if (open == std::string_view::npos)
+            break;
+        const size_t close = text.find('"', open + 1);
+        if (close == std::string_view::npos)
+            break;
+        fields.emplace_back(TrimAscii(text.substr(open + 1, close - open - 1)));
+        pos = close + 1;
+    }
+    return static_cast<int>(fields.size());
+}
+
+bool ParseMonthDay(std::string_view text, int nOffset, std::tm* pTm)
+{
+    const std::string_view s = Tail(text, nOffset);
+    size_t pos = 0;
+    while (pos < s.size() && IsAsciiSpace(s[pos]))
+        ++pos;
+    const size_t start = pos;
+    while (pos < s.size() && pos - start < 3 && !IsAsciiSpace(s[pos]))
+        ++pos;
+    if (pos == start)
+        return false;
+    const std::string_view name = s.substr(start, pos - start);
+    int nDay = 0;
+    if (!ScanInt(s, pos, nDay))
+        return false;
+    const int nMonth = GetMonthIndex(name);
+    if (nMonth < 0)
+        return false;
+    pTm->tm_mon = nMonth;
+    pTm->tm_mday = nDay;
+    return true;
+}
+
+bool ScanDateTime(std::string_view text, int nOffset, std::tm* pTm)
+{
+    const std::string_view rest = Tail(text, nOffset);
+    size_t n = 0;
+    while (n < rest.size() && n < kMaxDateTimeChars &&
+           (IsAsciiDigit(rest[n]) || std::string_view("pP/,;: ").find(rest[n]) !=
+                                         std::string_view::npos))
+        ++n;
+    const std::string_view s = rest.substr(0, n);
+
+    const size_t slash = s.find('/');
+    if (slash != std::string_view::npos) {
+        int v[3] = {0, 0, 0};
+        const int nRead = ScanInts(s.substr(DigitsStart(s, slash)), '/', v, 3);
+        if (nRead >= 2) {
+            pTm->tm_mon = v[0] - 1;
+            pTm->tm_mday = v[1];
+        }
+        if (nRead == 3) {
+            const int nYear = ExpandTwoDigitYear(v[2]);
+            pTm->tm_year = nYear > 1900 ? nYear - 1900 : nYear;
+        }
+    }
+
+    const size_t colon = s.find(':');
+    if (colon == std::string_view::npos)
+        return false;
+    int v[2] = {0, 0};
+    if (ScanInts(s.substr(DigitsStart(s, colon)), ':', v, 2) != 2) {
+        pTm->tm_hour = 0;
+        pTm->tm_min = 0;
+        return false;
+    }
+    if ((s.back() == 'p' || s.back() == 'P') && v[0] < 12)
+        v[0] += 12;
+    pTm->tm_hour = v[0];
+    pTm->tm_min = v[1];
+    return true;
+}
+
+bool ParseInteger(std::string_view text, int nOffset, int* pValue, bool bThousands)
+{
+    const std::string_view s = Tail(text, nOffset);
+    std::string collected;
+    bool bNegative = false;
+    size_t i = 0;
+    for (; i < s.size() && collected.size() < kMaxNumberChars; ++i) {
+        const char c = s[i];
+        if (c == '-') {
+            if (i != 0)
+                break;
+            bNegative = true;
+        } else if (c == ',') {
+            if (!bThousands)
+                break;
+            while (i + 1 < s.size() && s[i + 1] == ' ')
+                ++i;
+        } else if (IsAsciiDigit(c) || c == ' ') {
+            collected.push_back(c);
+        } else {
+            break;
+        }
+    }
+    if (collected.empty())
+        return false;
+    const int v = ParseIntC(collected);
+    *pValue = bNegative ? -v : v;
+    return true;
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 6> kSkippedTags = {"sup>", "/sup>", "sub>",
+                                                          "/sub>", "font ", "/font>"};
+
+}  // namespace
+
+bool ParseHtmlNumber(std::string_view text, int nOffset, double* pValue, bool bThousands)
+{
+    const std::string_view s = Tail(text, nOffset);
+    std::string collected;
+    bool bNegative = false;
+    bool bFraction = false;
+    bool bAny = false;  // any character taken yet: a '-' later than that ends the number
+    size_t i = 0;
+    while (i < s.size() && collected.size() < kMaxNumberChars) {
+        const char c = s[i];
+        if (c == '<') {
+            const std::string_view after = s.substr(i + 1);
+            bool bSkip = false;
+            for (const auto tag : kSkippedTags)
+                bSkip = bSkip || StartsWithNoCaseAscii(after, tag);
+            if (!bSkip)
+                break;
+            const size_t gt = s.find('>', i + 1);
+            i = gt == std::string_view::npos ? s.size() : gt + 1;
+        } else if (c == '&') {
+            if (!StartsWithNoCaseAscii(s.substr(i), "&nbsp;"))
+                break;
+            collected.push_back(' ');
+            i += 6;
+        } else if (c == '-') {
+            if (bAny)
+                break;
+            bNegative = true;
+            ++i;
+        } else if (c == ',') {
+            if (!bThousands)
+                break;
+            ++i;
+            while (i < s.size() && s[i] == ' ')
+                ++i;
+        } else if (IsAsciiDigit(c) || c == '.' || c == ' ' || c == '/') {
+            if (c == '/')
+                bFraction = true;
+            collected.push_back(c);
+            ++i;
+        } else {
+            break;
+        }
+        bAny = true;
+    }
+    if (collected.empty())
+        return false;
+
+    double v = 0;
+    if (bFraction) {
+        const std::string_view t = collected;
+        size_t pos = 0;
+        double a = 0, b = 0, w = 0;
+        if (ScanDouble(t, pos, a) && pos < t.size() && t[pos] == '/' &&
+            ScanDouble(t, ++pos, b) && b != 0) {
+            v = a / b;
+        } else {
+            pos = 0;
+            // "%lf %lf/%lf": the blank in the format skips any run of blanks, also none.
+            if (!ScanDouble(t, pos, w) || !ScanDouble(t, pos, a) || pos >= t.size() ||
+                t[pos] != '/' || !ScanDouble(t, ++pos, b) || b == 0)
+                return false;
+            v = w + a / b;
+        }
+    } else {
+        v = ParseDoubleC(collected);
+    }
+    *pValue = bNegative ? -v : v;
+    return true;
+}

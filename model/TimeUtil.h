@@ -1,0 +1,36 @@
+// Times in memory are 64-bit seconds since 1970 UTC; these helpers convert to and from local
+// time (localtime_r / mktime with tm_isdst = -1) so that day tests and date texts agree.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+using Time64 = std::int64_t;
+
+// The local broken-down time of t. A time the C library cannot convert gives a zeroed tm
+// (1900-01-00), never undefined contents.
+std::tm LocalTm(Time64 t);
+
+// mktime of a local broken-down time with daylight saving decided by the library
+// (tm_isdst = -1); out-of-range fields are normalised. -1 when mktime fails.
+Time64 MakeLocalTime(std::tm tm);
+
+// Local date and time to Time64; month 1-12. Out-of-range values are normalised by mktime.
+Time64 MakeLocalDateTime(int year, int month, int day, int hour = 0, int minute = 0,
+                         int second = 0);
+
+// The first second of t's local day. Found with mktime, so a day that starts or ends a
+// daylight-saving period still begins at its own midnight.
+Time64 GetDayStart(Time64 t);
+void TruncateToDay(Time64& t);
+bool IsSameLocalDay(Time64 a, Time64 b);
+
+// strftime of t in local time (formats of numbers only, so the result does not depend on the
+// process locale).
+std::string FormatLocalTime(Time64 t, const char* pszFormat);
+
+// Two-digit years: 00-68 are 2000-2068, 69-99 are 1969-1999; other values are returned
+// unchanged. Every reader of typed or downloaded dates goes through this one rule.
+int ExpandTwoDigitYear(int nYear);
