@@ -1,0 +1,49 @@
+// Saved passwords in the desktop keyring through the Secret Service (QtKeychain, never its
+// clear-text fallback). Each job is bounded in time: a keyring that does not answer (a hung
+// daemon, an unlock prompt nobody can see) counts as unavailable, and from then on every call
+// reports that at once, so the program never waits on it again.
+#pragma once
+
+#include "platform/CredentialStore.h"
+
+#include <QObject>
+#include <QString>
+
+namespace tickora {
+
+class CSecretServiceStore : public QObject, public ICredentialStore
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultTimeoutMs = 10000;
+
+    // service: the name the keyring files the secrets under.
+    explicit CSecretServiceStore(QString service = QStringLiteral("Tickora"),
+                                 int timeoutMs = kDefaultTimeoutMs, QObject* parent = nullptr);
+    ~CSecretServiceStore() override;
+
+    void Read(const std::string& key, ReadCallback done) override;
+    void Write(const std::string& key, const std::string& secret, DoneCallback done) override;
+    void Remove(const std::string& key, DoneCallback done) override;
+    bool IsPersistent() const override { return !m_bGivenUp; }
+
+    // Whether the keyring library was built in; without it every call is Unavailable.
+    static bool IsBuiltIn();
+
+    int PendingJobs() const { return m_nPending; }
+    // Lets the event loop run until every job has answered or timeoutMs passed; for the end
+    // of the program, so that a password saved at close reaches the keyring. True when none
+    // is left.
+    bool WaitForPendingJobs(int timeoutMs);
+
+private:
+    enum class Op { Read, Write, Remove };
+    void Run(Op op, const std::string& key, const std::string& secret, ReadCallback done);
+
+    QString m_service;
+    int m_timeoutMs;
+    int m_nPending = 0;
+    bool m_bGivenUp = false;
+};
+
+}  // namespace tickora
