@@ -156,6 +156,7 @@ struct HourMinuteMembers
 {
     int CSettings::*pHour;
     int CSettings::*pMinute;
+    bool operator==(const HourMinuteMembers&) const = default;
 };
 
 using SettingMember = std::variant<int CSettings::*, bool CSettings::*, std::string CSettings::*,

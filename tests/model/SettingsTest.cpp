@@ -96,7 +96,13 @@ TEST(Settings, TableHoldsEveryStoredValueOnceWithDistinctMembers)
         EXPECT_TRUE(names.insert(def.pszName).second) << "twice: " << def.pszName;
     EXPECT_EQ(names, kStoredNames);
 
-    // Two rows wired to one member would leave one of them at its default here.
+    const auto table = SettingsTable();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        for (std::size_t j = i + 1; j < table.size(); ++j)
+            EXPECT_FALSE(table[i].member == table[j].member)
+                << table[i].pszName << " and " << table[j].pszName << " share a member";
+
+    // Every row reaches its member (the round trip below relies on it).
     const CSettings changed = AllChanged();
     const CSettings defaults;
     for (const CSettingDef& def : SettingsTable())
