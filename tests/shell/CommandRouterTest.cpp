@@ -96,8 +96,9 @@ std::string Name(unsigned id)
 TEST(CommandTableTest, EveryPlaceNamesAKnownCommand)
 {
     for (const auto& m : MainMenu()) {
-        if (m.kind == MenuKind::Item)
+        if (m.kind == MenuKind::Item) {
             EXPECT_NE(FindCommand(m.id), nullptr) << m.text;
+        }
     }
     for (const auto& a : Accelerators())
         EXPECT_NE(FindCommand(a.id), nullptr) << a.keys;
