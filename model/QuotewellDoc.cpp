@@ -500,6 +500,7 @@ void CQuotewellDoc::DeleteContents()
     DeleteAllCategories();
     m_nCurrentView = VIEW_ALL_SYMBOLS;
     DeleteViewProfiles();
+    ResetExportFormats();  // the built-in formats again (ImportExport.cpp)
     m_dwReserved = 0;
 }
 

@@ -7,6 +7,7 @@
 #include "model/Category.h"
 #include "model/ColumnProfile.h"
 #include "model/DocumentPorts.h"
+#include "model/ExportFormat.h"
 #include "model/Hints.h"
 #include "model/StockInfo.h"
 #include "model/Transaction.h"
@@ -153,6 +154,67 @@ public:
     bool SaveModified();
     // Saves to the document's path (Save As when it has none); false when not saved.
     bool DoFileSave();
+
+    // ==== Files: the .stk document, history files, export and import ====================
+    // (defined in DocumentFile.cpp, HistoryFile.cpp and ImportExport.cpp)
+
+    // Reads the file and converts an older version; a guarded file asks for its
+    // credentials. On failure the document is left empty and the user is told why.
+    bool OnOpenDocument(const std::string& path);
+    // Writes the whole file atomically; on failure the old file is untouched, the user is
+    // told why and false is returned.
+    bool OnSaveDocument(const std::string& path);
+    // Set Password: the credential text of the prompt (Base64 of "user:password"); the
+    // document keeps only its salted hash. Empty removes the guard.
+    void SetDocumentCredentials(std::string_view credentialText);
+    bool HasDocumentCredentials() const { return !m_strCredentials.empty(); }
+
+    // Where relative history directories live (the user's data directory) and the program's
+    // own directory, which the purge never touches. Plain paths.
+    void SetFileLocations(std::string dataDirectory, std::string programDirectory);
+    // The history directories as full paths ending in '/'.
+    std::string GetIntradayDirectory() const;
+    std::string GetEndOfDayDirectory() const;
+
+    // Export formats: the seven built-in formats, rebuilt with the document.
+    void CreateDefaultFormats();
+    CExportFormat* NewExportFormat();
+    void DeleteExportFormats() { m_exportFormats.clear(); }
+    int GetExportFormatCount() const { return static_cast<int>(m_exportFormats.size()); }
+    CExportFormat* GetExportFormat(int nIndex) const;
+    CExportFormat* FindExportFormat(std::string_view name) const;
+    const CExportFormat& GetHistoryFormat() const { return m_historyFormat; }
+    // The record line writer: appends one line (ended by CR LF) for the symbol.
+    void WriteFormattedRecord(std::string& out, const CStockInfo* pSymbol,
+                              const std::vector<std::uint32_t>& columns, bool bQuote,
+                              char chSeparator, bool bDecimal) const;
+    // Null symbols = every symbol. Nothing happens when the file cannot be opened.
+    void ExportSymbols(const std::string& path, const SymbolList* pSymbols,
+                       const CExportFormat* pFormat);
+    static bool IsSymbolLine(std::string_view text);
+    bool ImportSymbolList(const std::string& path);
+    void ImportHistoryData(const std::string& path, const CExportFormat* pFormat);
+    // One symbol's history lines from the text of a file.
+    void ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,
+                             const CExportFormat* pFormat);
+
+    // History files.
+    bool WriteHistoryFile(const std::string& path, const HistoryList& records,
+                          const CExportFormat* pFormat, bool bRewrite) const;
+    bool ReadHistoryFile(const std::string& path, HistoryList& records,
+                         std::string_view separators, bool bMergeDays) const;
+    void AppendIntradayHistory(CStockInfo* pSymbol);
+    void SaveEndOfDayHistory();
+    // Needs the frame's settings to record "lastpurge"; false when nothing was purged.
+    bool PurgeIntradayHistory(CSettings& settings);
+
+private:
+    void ResetExportFormats();
+    std::vector<std::unique_ptr<CExportFormat>> m_exportFormats = MakeDefaultExportFormats();
+    CExportFormat m_historyFormat = MakeHistoryFormat();
+    std::string m_strDataDirectory;
+    std::string m_strProgramDirectory;
+    // ==== end of the file section ========================================================
 
 private:
     void IndexAppended(int nIndex);

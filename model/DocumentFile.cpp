@@ -1,0 +1,711 @@
+// Reading and writing the .stk portfolio file, and the whole-file helpers behind it.
+#include "model/DocumentFile.h"
+
+#include "model/Base64.h"
+#include "model/CharClass.h"
+#include "model/FileName.h"
+#include "model/QuotewellDoc.h"
+#include "model/Settings.h"
+#include "model/StkArchive.h"
+#include "model/StkCredentials.h"
+#include "model/Strings.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// ---- least sizes, for checking counts against the bytes left ----
+
+constexpr std::size_t kLotBytes = 8 + 8 + 4 + 8 + 8 + 4;
+constexpr std::size_t kTagBytes = 2;
+constexpr std::size_t kCategoryEntryBytes = 2 + kTagBytes + 1 + 1;
+constexpr std::size_t kProfileBytes = kTagBytes + 1 + 4 * 4 + 2;
+constexpr std::size_t kColumnBytes = kTagBytes + 4 + 4 + 1 + 4 * 4;
+constexpr std::size_t kTransactionBytes = kTagBytes + 4 + 1 + 4 + 8 * 4 + 4;
+
+constexpr std::size_t MinSymbolBytes(int s)
+{
+    std::size_t n = 1 + 8 + 4 + 8 * 4;           // a
+    if (s >= 10) n += 5 * 4;                     // b
+    if (s >= 9) n += 3 * 4 + 1 + 1 + 4 + 4;      // c
+    if (s >= 7) n += 4 + 1 + 4 + 1;              // d
+    if (s >= 5) n += 4 + 4 * 8;                  // e
+    if (s >= 4) n += 6 * 8;                      // f
+    if (s >= 3) n += 1;                          // g
+    if (s >= 2) n += 4 * 8 + 4 + 4;              // h
+    if (s >= 8) n += 2;                          // i
+    return n;
+}
+
+bool IsStoredViewId(std::uint32_t id)
+{
+    return id == VIEW_ALL_SYMBOLS || id == VIEW_PORTFOLIO || IsCategoryView(id);
+}
+
+// ---- reading ----
+
+void ReadLot(CStkArchiveReader& r, CPurchaseLot& lot, int schema)
+{
+    lot.m_dShares = r.ReadDouble();
+    lot.m_dPrice = r.ReadDouble();
+    lot.m_tPurchaseDate = r.ReadTime();
+    const double commission = r.ReadDouble();
+    const double reserved = r.ReadDouble();
+    // Before schema 6 these two places held values of another meaning; they are dropped.
+    if (schema >= 6) {
+        lot.m_dCommission = commission;
+        lot.m_dReserved = reserved;
+    }
+    lot.m_tCreated = r.ReadTime();
+}
+
+void ReadCategoryIds(CStkArchiveReader& r, std::vector<std::uint16_t>& ids)
+{
+    const std::uint32_t n = r.ReadCount(2);
+    ids.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        const std::uint16_t id = r.ReadWord();
+        if (!IsCategoryView(id))
+            r.Fail("category id " + std::to_string(id) + " outside 100-199");
+        ids.push_back(id);
+    }
+}
+
+// The record's blocks in stored order; fields of blocks the schema lacks keep their Init values.
+void ReadSymbol(CStkArchiveReader& r, CStockInfo& s, int schema)
+{
+    s.m_strSymbol = r.ReadString();
+    s.m_dLast = r.ReadDouble();
+    s.m_tLastUpdate = r.ReadTime();
+    s.m_dChange = r.ReadDouble();
+    s.m_dVolume = r.ReadDouble();
+    s.m_dHigh = r.ReadDouble();
+    s.m_dLow = r.ReadDouble();
+    if (schema >= 10) {
+        s.m_nUpdateMode = r.ReadInt();
+        s.m_nReserved2 = r.ReadInt();
+        s.m_nUpdateInterval = r.ReadInt();
+        s.m_bHistoryOverride = r.ReadInt() != 0;
+        s.m_nReserved1 = r.ReadInt();
+    }
+    if (schema >= 9) {
+        s.m_nBidSize = r.ReadInt();
+        s.m_nAskSize = r.ReadInt();
+        s.m_nQuoteServer = r.ReadInt();
+        s.m_strNotes = r.ReadString();
+        s.m_strExchange = r.ReadString();
+        s.m_tLastTrade = r.ReadTime();
+        s.m_nLastTradeSize = r.ReadInt();
+    }
+    if (schema >= 7) {
+        s.m_bSaveIntraday = r.ReadInt() != 0;
+        s.m_strIntradayFile = r.ReadString();
+        s.m_bSaveEndOfDay = r.ReadInt() != 0;
+        s.m_strEodFile = r.ReadString();
+    }
+    if (schema >= 5) {
+        s.m_nTick = r.ReadInt();
+        s.m_dPERatio = r.ReadDouble();
+        s.m_dEPS = r.ReadDouble();
+        s.m_dDividend = r.ReadDouble();
+        s.m_dYield = r.ReadDouble();
+    }
+    if (schema >= 4) {
+        s.m_dPercentChange = r.ReadDouble();
+        s.m_dOpen = r.ReadDouble();
+        s.m_dOpenInterest = r.ReadDouble();
+        s.m_dPrevClose = r.ReadDouble();
+        s.m_dBid = r.ReadDouble();
+        s.m_dAsk = r.ReadDouble();
+    }
+    if (schema >= 3)
+        s.m_strCompany = r.ReadString();
+    if (schema >= 2) {
+        s.m_d52WeekHigh = r.ReadDouble();
+        s.m_d52WeekLow = r.ReadDouble();
+        s.m_dAlertHigh = r.ReadDouble();
+        s.m_dAlertLow = r.ReadDouble();
+        const std::uint32_t lots = r.ReadIntCount(kLotBytes);
+        s.m_lots.reserve(lots);
+        for (std::uint32_t i = 0; i < lots; ++i) {
+            auto lot = std::make_unique<CPurchaseLot>();
+            ReadLot(r, *lot, schema);
+            s.m_lots.push_back(std::move(lot));
+        }
+        s.m_nReserved3 = r.ReadInt();
+    }
+    if (schema >= 8)
+        ReadCategoryIds(r, s.m_categoryIds);
+}
+
+void ReadColumn(CStkArchiveReader& r, CColumnInfo& c)
+{
+    c.m_nFieldId = r.ReadInt();
+    c.m_bShown = r.ReadDword() != 0;
+    c.m_strTitle = r.ReadString();
+    c.m_nAlign = r.ReadInt();
+    c.m_nWidth = r.ReadInt();
+    c.m_nReserved1 = r.ReadInt();
+    c.m_nReserved2 = r.ReadInt();
+}
+
+std::unique_ptr<CColumnProfile> ReadProfile(CStkArchiveReader& r)
+{
+    auto p = std::make_unique<CColumnProfile>();
+    p->m_strName = r.ReadString();
+    p->m_nSortField = r.ReadInt();
+    p->m_bSortAscending = r.ReadDword() != 0;
+    r.ReadDword();
+    r.ReadDword();
+    const std::uint32_t n = r.ReadCount(kColumnBytes);
+    p->m_columns.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        r.ReadNonNullObjectTag(kStkColumnInfoClass);
+        auto c = std::make_unique<CColumnInfo>();
+        ReadColumn(r, *c);
+        p->m_columns.push_back(std::move(c));
+    }
+    return p;
+}
+
+std::vector<std::unique_ptr<CColumnProfile>> ReadProfiles(CStkArchiveReader& r)
+{
+    const std::uint32_t n = r.ReadCount(kProfileBytes);
+    std::vector<std::unique_ptr<CColumnProfile>> profiles;
+    profiles.reserve(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        r.ReadNonNullObjectTag(kStkColumnProfileClass);
+        profiles.push_back(ReadProfile(r));
+    }
+    return profiles;
+}
+
+std::unique_ptr<CTransaction> ReadTransaction(CStkArchiveReader& r)
+{
+    auto t = std::make_unique<CTransaction>();
+    t->m_tDate = r.ReadTime();
+    t->m_strSymbol = r.ReadString();
+    t->m_nType = r.ReadInt();
+    t->m_dBasis = r.ReadDouble();
+    t->m_dShares = r.ReadDouble();
+    t->m_dPrice = r.ReadDouble();
+    t->m_dCommission = r.ReadDouble();
+    t->m_tCreated = r.ReadTime();
+    return t;
+}
+
+// Names stored in a file are only ever names inside their directory.
+void MakeStoredNamesSafe(CStockInfo& s)
+{
+    s.m_strIntradayFile = MakeSafeFileName(s.m_strIntradayFile);
+    s.m_strEodFile = MakeSafeFileName(s.m_strEodFile);
+    if (s.m_strIntradayFile.empty())
+        s.m_strIntradayFile = MakeSafeFileName(s.m_strSymbol + ".txt");
+    if (s.m_strEodFile.empty())
+        s.m_strEodFile = MakeSafeFileName(s.m_strSymbol + ".txt");
+}
+
+void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& version)
+{
+    version = r.ReadWord();
+    if (version == 0)
+        r.Fail("document version 0");
+    // A newer file read as this version and saved back would lose what it adds.
+    if (version > DOC_VERSION)
+        throw CStkFormatError("the file was written by a newer version of the program "
+                              "(document version " + std::to_string(version) + ")");
+    const std::uint16_t schema = r.ReadWord();
+    if (schema < 1 || schema > STOCKINFO_SCHEMA)
+        r.Fail("symbol record schema " + std::to_string(schema));
+    if (version == 2) {
+        r.ReadDword();
+        r.ReadDword();
+    }
+    if (version >= 2)
+        doc.m_dwReserved = r.ReadDword();
+
+    const bool bForceUpper = doc.GetSettings().m_bForceUpper;
+    const std::uint32_t nSymbols = r.ReadDwordCount(MinSymbolBytes(schema));
+    for (std::uint32_t i = 0; i < nSymbols; ++i) {
+        auto s = std::make_unique<CStockInfo>();
+        s->Init();
+        ReadSymbol(r, *s, schema);
+        if (bForceUpper)
+            MakeUpperAscii(s->m_strSymbol);
+        MakeStoredNamesSafe(*s);
+        doc.AdoptSymbol(std::move(s));
+    }
+
+    if (version >= 4) {
+        const std::uint32_t n = r.ReadCount(kCategoryEntryBytes);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint16_t id = r.ReadWord();
+            r.ReadNonNullObjectTag(kStkCategoryClass);
+            auto c = std::make_unique<CCategory>();
+            c->m_strName = r.ReadString();
+            c->m_strSecond = r.ReadString();
+            if (!IsCategoryView(id))
+                r.Fail("category id " + std::to_string(id) + " outside 100-199");
+            if (doc.GetCategory(id))
+                r.Fail("category id " + std::to_string(id) + " stored twice");
+            doc.SetCategory(id, std::move(c));
+        }
+    }
+    if (version >= 5) {
+        std::string name = r.ReadString();
+        const std::size_t slash = name.find_last_of("/\\");
+        if (slash != std::string::npos)
+            name.erase(0, slash + 1);
+        doc.m_strExportFile = MakeSafeFileName(name);
+    }
+    if (version >= 12)
+        doc.m_strCredentials = r.ReadString();
+    if (version >= 6) {
+        const std::uint32_t view = r.ReadDword();
+        doc.m_nCurrentView = IsStoredViewId(view) ? static_cast<int>(view) : VIEW_ALL_SYMBOLS;
+    }
+    if (version == 7 || version == 8)
+        r.ReadTime();
+    if (version == 8 || version == 9) {
+        ReadProfiles(r);  // these versions' profiles are not used any more
+        r.ReadString();
+    }
+    if (version >= 10)
+        for (auto& p : ReadProfiles(r))
+            doc.AdoptViewProfile(std::move(p));
+    if (version >= 12)
+        r.ReadWord();
+    if (version >= 11) {
+        const std::uint32_t n = r.ReadCount(kTransactionBytes);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            r.ReadNonNullObjectTag(kStkTransactionClass);
+            doc.AddTransaction(ReadTransaction(r));  // stored in date order: each one appends
+        }
+    }
+    if (!r.AtEnd())
+        r.Fail("data after the end of the document");
+}
+
+// ---- writing ----
+
+void WriteLot(CStkArchiveWriter& w, const CPurchaseLot& lot)
+{
+    w.WriteDouble(lot.m_dShares);
+    w.WriteDouble(lot.m_dPrice);
+    w.WriteTime(lot.m_tPurchaseDate);
+    w.WriteDouble(lot.m_dCommission);
+    w.WriteDouble(lot.m_dReserved);
+    w.WriteTime(lot.m_tCreated);
+}
+
+void WriteSymbol(CStkArchiveWriter& w, const CStockInfo& s)
+{
+    w.WriteString(s.m_strSymbol);
+    w.WriteDouble(s.m_dLast);
+    w.WriteTime(s.m_tLastUpdate);
+    w.WriteDouble(s.m_dChange);
+    w.WriteDouble(s.m_dVolume);
+    w.WriteDouble(s.m_dHigh);
+    w.WriteDouble(s.m_dLow);
+    w.WriteInt(s.m_nUpdateMode);
+    w.WriteInt(s.m_nReserved2);
+    w.WriteInt(s.m_nUpdateInterval);
+    w.WriteInt(s.m_bHistoryOverride ? 1 : 0);
+    w.WriteInt(s.m_nReserved1);
+    w.WriteInt(s.m_nBidSize);
+    w.WriteInt(s.m_nAskSize);
+    w.WriteInt(s.m_nQuoteServer);
+    w.WriteString(s.m_strNotes);
+    w.WriteString(s.m_strExchange);
+    w.WriteTime(s.m_tLastTrade);
+    w.WriteInt(s.m_nLastTradeSize);
+    w.WriteInt(s.m_bSaveIntraday ? 1 : 0);
+    w.WriteString(s.m_strIntradayFile);
+    w.WriteInt(s.m_bSaveEndOfDay ? 1 : 0);
+    w.WriteString(s.m_strEodFile);
+    w.WriteInt(s.m_nTick);
+    w.WriteDouble(s.m_dPERatio);
+    w.WriteDouble(s.m_dEPS);
+    w.WriteDouble(s.m_dDividend);
+    w.WriteDouble(s.m_dYield);
+    w.WriteDouble(s.m_dPercentChange);
+    w.WriteDouble(s.m_dOpen);
+    w.WriteDouble(s.m_dOpenInterest);
+    w.WriteDouble(s.m_dPrevClose);
+    w.WriteDouble(s.m_dBid);
+    w.WriteDouble(s.m_dAsk);
+    w.WriteString(s.m_strCompany);
+    w.WriteDouble(s.m_d52WeekHigh);
+    w.WriteDouble(s.m_d52WeekLow);
+    w.WriteDouble(s.m_dAlertHigh);
+    w.WriteDouble(s.m_dAlertLow);
+    if (s.m_lots.size() > 0x7FFFFFFF)
+        throw CStkFormatError("too many purchase tranches");
+    w.WriteInt(static_cast<std::int32_t>(s.m_lots.size()));
+    for (const auto& lot : s.m_lots)
+        WriteLot(w, *lot);
+    w.WriteInt(s.m_nReserved3);
+    w.WriteCount(s.m_categoryIds.size());
+    for (std::uint16_t id : s.m_categoryIds)
+        w.WriteWord(id);
+}
+
+void WriteProfile(CStkArchiveWriter& w, const CColumnProfile& p)
+{
+    w.WriteObjectTag(kStkColumnProfileClass);
+    w.WriteString(p.m_strName);
+    w.WriteInt(p.m_nSortField);
+    w.WriteDword(p.m_bSortAscending ? 1 : 0);
+    w.WriteDword(0);
+    w.WriteDword(0);
+    w.WriteCount(p.m_columns.size());
+    for (const auto& c : p.m_columns) {
+        w.WriteObjectTag(kStkColumnInfoClass);
+        w.WriteInt(c->m_nFieldId);
+        w.WriteDword(c->m_bShown ? 1 : 0);
+        w.WriteString(c->m_strTitle);
+        w.WriteInt(c->m_nAlign);
+        w.WriteInt(c->m_nWidth);
+        w.WriteInt(c->m_nReserved1);
+        w.WriteInt(c->m_nReserved2);
+    }
+}
+
+void WriteTransaction(CStkArchiveWriter& w, const CTransaction& t)
+{
+    w.WriteObjectTag(kStkTransactionClass);
+    w.WriteTime(t.m_tDate);
+    w.WriteString(t.m_strSymbol);
+    w.WriteInt(t.m_nType);
+    w.WriteDouble(t.m_dBasis);
+    w.WriteDouble(t.m_dShares);
+    w.WriteDouble(t.m_dPrice);
+    w.WriteDouble(t.m_dCommission);
+    w.WriteTime(t.m_tCreated);
+}
+
+std::string ErrnoText(const char* what, const std::string& path)
+{
+    return std::string(what) + " '" + path + "': " + std::strerror(errno);
+}
+
+}  // namespace
+
+CStkReadResult ReadStkImage(CQuotewellDoc& doc, std::string_view image)
+{
+    CStkReadResult result;
+    doc.DeleteContents();
+    // The guard belongs to the file: a file without credentials opens unguarded.
+    doc.m_strCredentials.clear();
+    try {
+        CStkArchiveReader r(image);
+        ReadDocument(r, doc, result.nVersion);
+    } catch (const CStkFormatError& e) {
+        doc.DeleteContents();
+        doc.m_strCredentials.clear();
+        result.strError = e.what();
+        return result;
+    }
+    doc.RebuildPortfolio();
+    doc.RebuildCategoryMembers();
+    doc.SetModifiedFlag(false);
+    result.bOk = true;
+    return result;
+}
+
+std::optional<std::string> WriteStkImage(const CQuotewellDoc& doc, std::string* pError)
+{
+    try {
+        CStkArchiveWriter w;
+        w.WriteWord(DOC_VERSION);
+        w.WriteWord(STOCKINFO_SCHEMA);
+        w.WriteDword(doc.m_dwReserved);
+        w.WriteDword(static_cast<std::uint32_t>(doc.GetSymbolCount()));
+        for (const CStockInfo* s : doc.GetSymbols())
+            WriteSymbol(w, *s);
+        w.WriteCount(doc.GetCategories().size());
+        for (const auto& [id, category] : doc.GetCategories()) {
+            w.WriteWord(id);
+            w.WriteObjectTag(kStkCategoryClass);
+            w.WriteString(category->m_strName);
+            w.WriteString(category->m_strSecond);
+        }
+        w.WriteString(doc.m_strExportFile);
+        w.WriteString(doc.m_strCredentials);
+        w.WriteDword(static_cast<std::uint32_t>(doc.m_nCurrentView));
+        w.WriteCount(static_cast<std::size_t>(doc.GetViewProfileCount()));
+        for (int i = 0; i < doc.GetViewProfileCount(); ++i)
+            WriteProfile(w, *doc.GetViewProfile(i));
+        w.WriteWord(0);
+        w.WriteCount(static_cast<std::size_t>(doc.GetTransactionCount()));
+        for (int i = 0; i < doc.GetTransactionCount(); ++i)
+            WriteTransaction(w, *doc.GetTransaction(i));
+        return w.Take();
+    } catch (const CStkFormatError& e) {
+        if (pError)
+            *pError = e.what();
+        return std::nullopt;
+    }
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* pError,
+                   std::uint64_t maxBytes)
+{
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (pError)
+            *pError = ErrnoText("Cannot open", path);
+        return false;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (pError)
+            *pError = "'" + path + "' is not a file";
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        if (pError)
+            *pError = "'" + path + "' is too large";
+        ::close(fd);
+        return false;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (true) {
+        if (done == out.size()) {
+            // The file may have grown since fstat; read what was added, up to the limit.
+            if (out.size() >= maxBytes)
+                break;
+            out.resize(std::min<std::uint64_t>(maxBytes, out.size() + 65536));
+        }
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (pError)
+                *pError = ErrnoText("Cannot read", path);
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(done);
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* pError)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    fs::path dir = target.parent_path();
+    if (dir.empty())
+        dir = ".";
+
+    // mkstemp makes the temporary file with a fresh name, exclusively, beside the target.
+    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) {
+        if (pError)
+            *pError = ErrnoText("Cannot create a file in the folder of", path);
+        return false;
+    }
+    const std::string tmp = tmpl;
+    auto fail = [&](const char* what) {
+        const int saved = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = saved;
+        if (pError)
+            *pError = ErrnoText(what, path);
+        return false;
+    };
+
+    // Keep the permissions of the file being replaced; a new file gets the usual 0666 & umask.
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0) {
+        ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail("Cannot write");
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0)
+        return fail("Cannot write");
+    if (::close(fd) != 0) {
+        const int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        if (pError)
+            *pError = ErrnoText("Cannot write", path);
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int saved = errno;
+        ::unlink(tmp.c_str());
+        errno = saved;
+        if (pError)
+            *pError = ErrnoText("Cannot replace", path);
+        return false;
+    }
+    // The rename itself is made durable by syncing the directory.
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool CDocumentFileSaver::SaveDocument(CQuotewellDoc& doc, const std::string& path)
+{
+    return doc.OnSaveDocument(path);
+}
+
+void CDocumentFileSaver::SaveEndOfDayHistory(CQuotewellDoc& doc)
+{
+    doc.SaveEndOfDayHistory();
+}
+
+// ---- the document's open and save ----
+
+namespace {
+
+constexpr std::string_view kOpenFailedText = "Unable to open the document '%s'.\n%s";
+constexpr std::string_view kSaveFailedText = "Unable to save the document '%s'.\n%s";
+constexpr std::string_view kInvalidCredentialsText =
+    "Invalid user name or password;  Please try again.";
+constexpr std::string_view kDocumentRealm = "document";
+
+void Tell(CQuotewellDoc& doc, std::string_view text)
+{
+    if (IPromptPort* p = doc.GetPorts().pPrompt)
+        p->Ask(text, PromptButtons::Ok);
+}
+
+// The name of the profile an older file's current view gets.
+std::string ViewProfileName(const CQuotewellDoc& doc)
+{
+    if (doc.m_nCurrentView == VIEW_PORTFOLIO)
+        return std::string(LoadString(IDS_PORTFOLIO));
+    if (IsCategoryView(static_cast<unsigned>(doc.m_nCurrentView)))
+        if (const CCategory* c = doc.GetCategory(static_cast<std::uint16_t>(doc.m_nCurrentView)))
+            return c->m_strName;
+    return std::string(LoadString(IDS_ALL_SYMBOLS));
+}
+
+// Cash accounts of files before transactions kept their balance without a holding.
+void AddCashLots(CQuotewellDoc& doc)
+{
+    for (CStockInfo* s : doc.GetSymbols()) {
+        if (!s->IsCash() || s->GetShares() != 0)
+            continue;
+        auto lot = std::make_unique<CPurchaseLot>();
+        lot->m_dShares = 1.0;
+        lot->m_dPrice = s->m_dLast;
+        s->AddLot(std::move(lot));
+    }
+}
+
+// Asks until the entered credentials open the document or the user cancels.
+bool CheckDocumentCredentials(CQuotewellDoc& doc)
+{
+    ICredentialsPort* port = doc.GetPorts().pCredentials;
+    if (!port)
+        return false;
+    while (true) {
+        const std::optional<CCredentials> c = port->PromptForCredentials(kDocumentRealm);
+        if (!c)
+            return false;
+        const std::string entered = Base64Encode(c->strUser + ":" + c->strPassword);
+        if (CredentialsMatch(doc.m_strCredentials, entered)) {
+            // An earlier file kept the reversible form; from now on only the hash is kept.
+            if (!IsProtectedCredentials(doc.m_strCredentials))
+                doc.m_strCredentials = ProtectCredentials(entered);
+            return true;
+        }
+        Tell(doc, kInvalidCredentialsText);
+    }
+}
+
+}  // namespace
+
+bool CQuotewellDoc::OnOpenDocument(const std::string& path)
+{
+    std::string image, error;
+    if (!ReadWholeFile(path, image, &error)) {
+        DeleteContents();
+        m_strCredentials.clear();
+        Tell(*this, SubstituteArgs(kOpenFailedText, {path, error}));
+        return false;
+    }
+    const CStkReadResult r = ReadStkImage(*this, image);
+    if (!r.bOk) {
+        Tell(*this, SubstituteArgs(kOpenFailedText, {path, "The file is damaged or not a "
+                                                           "portfolio: " + r.strError + "."}));
+        return false;
+    }
+
+    if (r.nVersion < 10) {
+        CColumnProfile* p = NewViewProfile(ViewProfileName(*this).c_str());
+        ApplyDefaultColumns(p);
+        SetCurrentViewProfile(p);
+    }
+    if (r.nVersion <= 10)
+        ConvertLotsToTransactions();
+    if (r.nVersion <= 11)
+        AddCashLots(*this);
+    // The new cash tranches are holdings too.
+    RebuildPortfolio();
+
+    if (r.nVersion >= 12 && !m_strCredentials.empty() && !CheckDocumentCredentials(*this)) {
+        DeleteContents();
+        m_strCredentials.clear();
+        SetModifiedFlag(false);
+        return false;
+    }
+    m_strPathName = path;
+    return true;
+}
+
+bool CQuotewellDoc::OnSaveDocument(const std::string& path)
+{
+    if (!m_strCredentials.empty() && !IsProtectedCredentials(m_strCredentials))
+        m_strCredentials = ProtectCredentials(m_strCredentials);
+    std::string error;
+    const std::optional<std::string> image = WriteStkImage(*this, &error);
+    if (!image || !WriteFileAtomic(path, *image, &error)) {
+        Tell(*this, SubstituteArgs(kSaveFailedText, {path, error}));
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CQuotewellDoc::SetDocumentCredentials(std::string_view credentialText)
+{
+    m_strCredentials = credentialText.empty() ? std::string() : ProtectCredentials(credentialText);
+    SetModifiedFlag();
+}

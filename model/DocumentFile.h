@@ -1,0 +1,52 @@
+// The .stk portfolio file: the document written as version 12 with symbol record schema 10,
+// and read from any version 1 to 12 (older versions are converted by the opener). Reading
+// works on an in-memory image of the file and either fills the document completely or leaves
+// it empty; writing produces the whole image first and replaces the file in one rename.
+#pragma once
+
+#include "model/DocumentPorts.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CQuotewellDoc;
+
+enum : std::uint16_t { DOC_VERSION = 12 };
+
+// The largest .stk file that is read into memory; larger files are refused unread.
+inline constexpr std::uint64_t kMaxStkFileBytes = 256ull * 1024 * 1024;
+
+struct CStkReadResult
+{
+    bool bOk = false;
+    std::uint16_t nVersion = 0;  // the file's document version, when it was read
+    std::string strError;        // what was wrong, for the message
+};
+
+// Reads an image into the document, which is emptied first (DeleteContents) and whose
+// credentials are taken from the file (empty for versions without them). With "forceupper"
+// the symbols are upper-cased; file names are reduced to safe base names; the portfolio and
+// category member lists are rebuilt. On failure the document is left empty, credentials too.
+CStkReadResult ReadStkImage(CQuotewellDoc& doc, std::string_view image);
+
+// The whole file for the document. nullopt (and the reason) when it cannot be stored, such as
+// a date past January 2038, which the file's 32-bit times cannot hold.
+std::optional<std::string> WriteStkImage(const CQuotewellDoc& doc, std::string* pError = nullptr);
+
+// Whole-file helpers for the document's files. ReadWholeFile refuses files above maxBytes.
+// WriteFileAtomic writes a temporary file in the target's directory, flushes it to disk and
+// renames it over the target, so a failure never leaves a half-written file behind.
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* pError,
+                   std::uint64_t maxBytes = kMaxStkFileBytes);
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* pError);
+
+// The document saver the shell installs as the document's IDocumentSaver port: saves through
+// CQuotewellDoc::OnSaveDocument and writes end-of-day history through the document.
+class CDocumentFileSaver : public IDocumentSaver
+{
+public:
+    bool SaveDocument(CQuotewellDoc& doc, const std::string& path) override;
+    void SaveEndOfDayHistory(CQuotewellDoc& doc) override;
+};

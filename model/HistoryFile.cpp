@@ -1,0 +1,300 @@
+// The history-file reader and writers: intraday lines after each quote, end-of-day lines at
+// market close, the daily purge of intraday files, and reading a file back into a series.
+#include "model/HistoryFile.h"
+
+#include "model/DocumentFile.h"
+#include "model/ExportFormat.h"
+#include "model/FileName.h"
+#include "model/ImportExport.h"
+#include "model/NumberText.h"
+#include "model/QuotewellDoc.h"
+#include "model/Settings.h"
+#include "model/Strings.h"
+#include "model/TextParse.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <set>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The local day of the previous line, kept as [start, next start) so that most lines need
+// no day computation of their own.
+struct DayWindow
+{
+    Time64 start = 0, end = 0;
+    bool valid = false;
+
+    bool Contains(Time64 t) const { return valid && t >= start && t < end; }
+    void Set(Time64 t)
+    {
+        start = GetDayStart(t);
+        // Days last 23 to 25 hours: 26 hours after the start lies in the next day.
+        end = GetDayStart(start + 26 * 3600);
+        valid = end > start;
+        if (!valid) {  // a time the C library cannot place; compare it on its own
+            start = t;
+            end = t + 1;
+            valid = true;
+        }
+    }
+};
+
+}  // namespace
+
+void ParseHistoryText(std::string_view text, HistoryList& records, std::string_view separators,
+                      bool bMergeDays, Time64 tNow)
+{
+    std::tm buffer = LocalTm(tNow);
+    std::vector<std::string> fields;
+    DayWindow previousDay;
+    bool bHavePrevious = false;
+
+    ForEachLine(text, [&](std::string_view line) {
+        const int n = SplitFields(line, fields, separators);
+        if (n < 6)
+            return;
+        ScanDateTime(fields[0], 0, &buffer);
+        ScanDateTime(fields[1], 0, &buffer);
+        const Time64 t = MakeLocalTime(buffer);
+
+        CHistoryRecord* rec = nullptr;
+        if (bMergeDays && bHavePrevious && !records.empty() && previousDay.Contains(t)) {
+            rec = records.back().get();
+            *rec = CHistoryRecord{};
+        } else {
+            records.push_back(std::make_unique<CHistoryRecord>());
+            rec = records.back().get();
+        }
+        if (bMergeDays && !previousDay.Contains(t))
+            previousDay.Set(t);
+        bHavePrevious = true;
+
+        rec->m_tTime = t;
+        rec->m_dClose = ParseDoubleC(fields[2]);
+        rec->m_dHigh = ParseDoubleC(fields[3]);
+        rec->m_dLow = ParseDoubleC(fields[4]);
+        rec->m_dVolume = ParseDoubleC(fields[5]);
+        if (n == 9) {
+            rec->m_dOpen = ParseDoubleC(fields[6]);
+            rec->m_dBid = ParseDoubleC(fields[7]);
+            rec->m_dAsk = ParseDoubleC(fields[8]);
+        }
+    });
+}
+
+std::string MakeHistoryDirectory(std::string_view setting, std::string_view dataDirectory)
+{
+    std::string dir;
+    if (!setting.empty() && setting.front() == '/') {
+        dir.assign(setting);
+    } else {
+        dir.assign(dataDirectory.empty() ? std::string_view(".") : dataDirectory);
+        if (!setting.empty()) {
+            if (dir.back() != '/')
+                dir.push_back('/');
+            dir.append(setting);
+        }
+    }
+    if (dir.back() != '/')
+        dir.push_back('/');
+    return dir;
+}
+
+bool IsSameDirectory(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec) && !ec)
+        return true;
+    const fs::path pa = fs::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const fs::path pb = fs::weakly_canonical(b, ec);
+    if (ec)
+        return false;
+    auto strip = [](std::string s) {
+        while (s.size() > 1 && s.back() == '/')
+            s.pop_back();
+        return s;
+    };
+    return strip(pa.string()) == strip(pb.string());
+}
+
+bool AppendToFile(const std::string& path, std::string_view text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0)
+        ok = false;
+    return ok;
+}
+
+// ---- the document's history members ----
+
+void CQuotewellDoc::SetFileLocations(std::string dataDirectory, std::string programDirectory)
+{
+    m_strDataDirectory = std::move(dataDirectory);
+    m_strProgramDirectory = std::move(programDirectory);
+}
+
+std::string CQuotewellDoc::GetIntradayDirectory() const
+{
+    return MakeHistoryDirectory(GetSettings().m_strAutoExportDirDaily, m_strDataDirectory);
+}
+
+std::string CQuotewellDoc::GetEndOfDayDirectory() const
+{
+    return MakeHistoryDirectory(GetSettings().m_strAutoExportDirEndDay, m_strDataDirectory);
+}
+
+bool CQuotewellDoc::WriteHistoryFile(const std::string& path, const HistoryList& records,
+                                     const CExportFormat* pFormat, bool bRewrite) const
+{
+    const CExportFormat& f = pFormat ? *pFormat : m_historyFormat;
+    const CDisplayFormat fmt = CDisplayFormat::FromSettings(GetSettings(), Now());
+    CStockInfo scratch;
+    scratch.Init();
+    std::string text;
+    text.reserve(records.size() * 64);
+    for (const auto& rec : records) {
+        scratch.SetQuoteFromHistory(*rec);
+        AppendRecordLine(text, scratch, f.m_columns, f.m_bQuote, f.m_chSeparator, f.m_bDecimals,
+                         fmt);
+    }
+    if (bRewrite)
+        return WriteFileAtomic(path, text, nullptr);
+    return AppendToFile(path, text);
+}
+
+bool CQuotewellDoc::ReadHistoryFile(const std::string& path, HistoryList& records,
+                                    std::string_view separators, bool bMergeDays) const
+{
+    std::string text;
+    if (!ReadWholeFile(path, text, nullptr))
+        return false;
+    ParseHistoryText(text, records, separators, bMergeDays, Now());
+    return true;
+}
+
+namespace {
+
+// One line of the symbol's current quote appended to its history file, and the quote added to
+// the series when that is loaded. The status bar says so when the file cannot be written.
+void AppendQuoteLine(CQuotewellDoc& doc, CStockInfo& s, const std::string& directory,
+                     std::string& fileName, HistoryList& series)
+{
+    if (fileName.empty())
+        fileName = MakeSafeFileName(s.m_strSymbol + ".txt");
+    const std::string path = MakeFilePath(directory, fileName);
+    std::string line;
+    if (s.m_dLast != 0) {
+        const CExportFormat& f = doc.GetHistoryFormat();
+        AppendRecordLine(line, s, f.m_columns, f.m_bQuote, f.m_chSeparator, f.m_bDecimals,
+                         CDisplayFormat::FromSettings(doc.GetSettings(), doc.Now()));
+    }
+    if (path.empty() || !AppendToFile(path, line))
+        doc.SetStatusText(SubstituteArgs(kHistoryWriteFailedText, {path}));
+    if (!series.empty())
+        CStockInfo::InsertHistoryRecord(series, s.NewHistoryRecord());
+}
+
+}  // namespace
+
+void CQuotewellDoc::AppendIntradayHistory(CStockInfo* pSymbol)
+{
+    if (!GetSettings().m_bAutoExport || !pSymbol || !m_ports.pFrame ||
+        !m_ports.pFrame->IsMarketOpen())
+        return;
+    if (pSymbol->m_bHistoryOverride && !pSymbol->m_bSaveIntraday)
+        return;
+    AppendQuoteLine(*this, *pSymbol, GetIntradayDirectory(), pSymbol->m_strIntradayFile,
+                    pSymbol->m_intraday);
+}
+
+void CQuotewellDoc::SaveEndOfDayHistory()
+{
+    if (!GetSettings().m_bAutoExport)
+        return;
+    const std::string directory = GetEndOfDayDirectory();
+    for (CStockInfo* s : m_symbols) {
+        if (s->IsCash() || (s->m_bHistoryOverride && !s->m_bSaveEndOfDay))
+            continue;
+        AppendQuoteLine(*this, *s, directory, s->m_strEodFile, s->m_endOfDay);
+    }
+}
+
+bool CQuotewellDoc::PurgeIntradayHistory(CSettings& settings)
+{
+    if (!settings.m_bAutoExport || !settings.m_bAutoExportPurgeDaily)
+        return false;
+    const Time64 tNow = Now();
+    if (GetDayStart(tNow) == GetDayStart(settings.m_tLastPurge))
+        return false;
+
+    const std::string dir = MakeHistoryDirectory(settings.m_strAutoExportDirDaily,
+                                                 m_strDataDirectory);
+    const std::string eodDir = MakeHistoryDirectory(settings.m_strAutoExportDirEndDay,
+                                                    m_strDataDirectory);
+    const std::string dataRoot = m_strDataDirectory.empty() ? "." : m_strDataDirectory;
+    // Deleting in a directory that also holds other files would delete those too.
+    if (IsSameDirectory(dir, eodDir) || IsSameDirectory(dir, dataRoot) ||
+        IsSameDirectory(dir, m_strProgramDirectory)) {
+        SetStatusText(SubstituteArgs(kPurgeRefusedText, {dir}));
+        return false;
+    }
+
+    // Only the intraday files of this document's symbols are deleted: the directory may hold
+    // anything else the user put there.
+    std::set<std::string> names;
+    for (const CStockInfo* s : m_symbols)
+        if (!s->m_strIntradayFile.empty())
+            names.insert(MakeSafeFileName(s->m_strIntradayFile));
+
+    std::error_code ec;
+    fs::directory_iterator it(dir, ec);
+    if (ec) {
+        SetStatusText(kPurgeFailedText);
+        return false;
+    }
+    std::vector<fs::path> doomed;
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        const fs::path& p = it->path();
+        if (!names.count(p.filename().string()))
+            continue;
+        std::error_code sec;
+        if (fs::is_regular_file(fs::symlink_status(p, sec)) && !sec)
+            doomed.push_back(p);
+    }
+    if (ec) {
+        SetStatusText(kPurgeFailedText);
+        return false;
+    }
+    for (const auto& p : doomed)
+        fs::remove(p, ec);  // a file that cannot be deleted stays
+
+    settings.m_tLastPurge = tNow;
+    if (m_ports.pFrame)
+        m_ports.pFrame->SaveSettings();
+    return true;
+}

@@ -1,0 +1,277 @@
+// The document's export formats, the record line writer, export, and the symbol-list and
+// history imports.
+#include "model/ImportExport.h"
+
+#include "model/CharClass.h"
+#include "model/DocumentFile.h"
+#include "model/FileName.h"
+#include "model/HistoryFile.h"
+#include "model/QuotewellDoc.h"
+#include "model/Settings.h"
+#include "model/Strings.h"
+#include "model/TextParse.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+// ---- export formats ----
+
+void CQuotewellDoc::ResetExportFormats()
+{
+    DeleteExportFormats();
+    CreateDefaultFormats();
+}
+
+void CQuotewellDoc::CreateDefaultFormats()
+{
+    for (auto& f : MakeDefaultExportFormats())
+        m_exportFormats.push_back(std::move(f));
+    m_historyFormat = MakeHistoryFormat();
+}
+
+CExportFormat* CQuotewellDoc::NewExportFormat()
+{
+    m_exportFormats.push_back(std::make_unique<CExportFormat>());
+    return m_exportFormats.back().get();
+}
+
+CExportFormat* CQuotewellDoc::GetExportFormat(int nIndex) const
+{
+    return CStockInfo::GetArrayItem(m_exportFormats, nIndex);
+}
+
+CExportFormat* CQuotewellDoc::FindExportFormat(std::string_view name) const
+{
+    for (const auto& f : m_exportFormats)
+        if (f->m_strName == name)
+            return f.get();
+    return nullptr;
+}
+
+void CQuotewellDoc::WriteFormattedRecord(std::string& out, const CStockInfo* pSymbol,
+                                         const std::vector<std::uint32_t>& columns, bool bQuote,
+                                         char chSeparator, bool bDecimal) const
+{
+    if (!pSymbol)
+        return;
+    AppendRecordLine(out, *pSymbol, columns, bQuote, chSeparator, bDecimal,
+                     CDisplayFormat::FromSettings(GetSettings(), Now()));
+}
+
+// ---- export ----
+
+void CQuotewellDoc::ExportSymbols(const std::string& path, const SymbolList* pSymbols,
+                                  const CExportFormat* pFormat)
+{
+    if (!pFormat)
+        return;
+    const SymbolList& symbols = pSymbols ? *pSymbols : m_symbols;
+    std::string text;
+    if (!symbols.empty()) {
+        if (pFormat->m_bDateLine)
+            text.append(FormatLocalTime(Now(), "%m/%d/%y")).append("\r\n");
+        for (const CStockInfo* s : symbols)
+            WriteFormattedRecord(text, s, pFormat->m_columns, pFormat->m_bQuote,
+                                 pFormat->m_chSeparator, pFormat->m_bDecimals);
+    }
+    // Without append the file holds exactly this export afterwards; replacing it in one
+    // rename keeps the old export when the new one cannot be written.
+    if (GetSettings().m_bExportAppend)
+        AppendToFile(path, text);
+    else
+        WriteFileAtomic(path, text, nullptr);
+}
+
+// ---- symbol list import ----
+
+bool CQuotewellDoc::IsSymbolLine(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    if (IsAsciiAlnum(text[0]))
+        return true;
+    return text.size() >= 2 && IsAsciiAlnum(text[1]) &&
+           std::string_view("$#/@.^").find(text[0]) != std::string_view::npos;
+}
+
+bool CQuotewellDoc::ImportSymbolList(const std::string& path)
+{
+    std::string text;
+    if (!ReadWholeFile(path, text, nullptr, kMaxImportFileBytes))
+        return false;
+    int nUnique = 0, nDuplicates = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        if (!IsSymbolLine(line))
+            return;
+        std::string_view symbol = line.substr(0, line.find_first_of(" \r\n\t,"));
+        while (!symbol.empty() && IsAsciiSpace(symbol.back()))
+            symbol.remove_suffix(1);
+        if (symbol.empty())
+            return;
+        if (FindSymbol(symbol) < 0)
+            ++nUnique;
+        else
+            ++nDuplicates;
+        CStockInfo* pSymbol = GetSymbol(AddSymbol(symbol));
+        if (IsCategoryView(static_cast<unsigned>(m_nCurrentView)))
+            AddToCategory(pSymbol, static_cast<std::uint16_t>(m_nCurrentView));
+        UpdateAllViews(nullptr, HINT_SYMBOL_ALL, pSymbol);
+    });
+    SetStatusText(SubstituteArgs(kImportSymbolsDoneText,
+                                 {std::to_string(nUnique), std::to_string(nDuplicates)}));
+    return true;
+}
+
+// ---- history imports ----
+
+namespace {
+
+// The records an import adds to one symbol's end-of-day series. They are merged into the
+// series once at the end, so each line costs a binary search instead of an insertion into
+// a long series; a day already added by an earlier line counts as present.
+struct PendingHistory
+{
+    CStockInfo* pSymbol = nullptr;
+    HistoryList added;
+    std::unordered_set<Time64> days;
+
+    bool HasSeries() const { return !pSymbol->m_endOfDay.empty() || !added.empty(); }
+    bool HasDay(Time64 t) const
+    {
+        return days.count(GetDayStart(t)) != 0 ||
+               CStockInfo::FindFirstRecordOfDay(pSymbol->m_endOfDay, t) >= 0;
+    }
+    void Add(std::unique_ptr<CHistoryRecord> rec)
+    {
+        days.insert(GetDayStart(rec->m_tTime));
+        added.push_back(std::move(rec));
+    }
+    // The same order as inserting each record by time as it came: after every record of an
+    // equal or earlier time.
+    void MergeIntoSeries()
+    {
+        HistoryList& series = pSymbol->m_endOfDay;
+        auto byTime = [](const std::unique_ptr<CHistoryRecord>& a,
+                         const std::unique_ptr<CHistoryRecord>& b) {
+            return a->m_tTime < b->m_tTime;
+        };
+        std::stable_sort(added.begin(), added.end(), byTime);
+        const auto middle = static_cast<std::ptrdiff_t>(series.size());
+        // A series read from a file that is out of order is put in order as a whole.
+        const bool bSorted = std::is_sorted(series.begin(), series.end(), byTime);
+        series.reserve(series.size() + added.size());
+        for (auto& r : added)
+            series.push_back(std::move(r));
+        added.clear();
+        if (bSorted)
+            std::inplace_merge(series.begin(), series.begin() + middle, series.end(), byTime);
+        else
+            std::stable_sort(series.begin(), series.end(), byTime);
+    }
+};
+
+// Field i of a line into the scratch record for every column code that names a field.
+void StoreFields(CStockInfo& scratch, const std::vector<std::string>& fields,
+                 const std::vector<std::uint32_t>& columns)
+{
+    const std::size_t n = std::min(fields.size(), columns.size());
+    for (std::size_t i = 0; i < n; ++i)
+        if (!IsLiteralCode(columns[i]))
+            scratch.SetFieldFromText(CodeFieldId(columns[i]), fields[i]);
+}
+
+}  // namespace
+
+void CQuotewellDoc::ImportHistoryData(const std::string& path, const CExportFormat* pFormat)
+{
+    if (!pFormat)
+        return;
+    std::string text;
+    if (!ReadWholeFile(path, text, nullptr, kMaxImportFileBytes))
+        return;
+    const std::string eodDir = GetEndOfDayDirectory();
+    std::string separators;
+    if (pFormat->m_chSeparator != 0)
+        separators.push_back(pFormat->m_chSeparator);
+    if (pFormat->m_bQuote)
+        separators.push_back('"');
+
+    std::vector<PendingHistory> touched;
+    std::unordered_map<const CStockInfo*, std::size_t> touchedIndex;
+    auto pendingFor = [&](CStockInfo* p) -> PendingHistory& {
+        const auto [it, added] = touchedIndex.try_emplace(p, touched.size());
+        if (added)
+            touched.push_back(PendingHistory{p, {}, {}});
+        return touched[it->second];
+    };
+
+    CStockInfo scratch;
+    scratch.Init();
+    std::vector<std::string> fields;
+    ForEachLine(text, [&](std::string_view line) {
+        SplitFields(line, fields, separators);
+        StoreFields(scratch, fields, pFormat->m_columns);
+        // A line without a symbol names nothing to import into.
+        if (scratch.m_strSymbol.empty()) {
+            scratch.Init();
+            return;
+        }
+        const int nIndex = FindSymbol(scratch.m_strSymbol);
+        if (nIndex < 0) {
+            const std::string question =
+                SubstituteArgs(kCreateImportedSymbolText, {scratch.m_strSymbol});
+            if (!m_ports.pPrompt ||
+                m_ports.pPrompt->Ask(question, PromptButtons::YesNo) != PromptAnswer::Yes) {
+                scratch.Init();
+                return;
+            }
+            CStockInfo* pNew = GetSymbol(AddSymbolToCurrentView(scratch.m_strSymbol));
+            UpdateAllViews(nullptr, HINT_SYMBOL_ALL, pNew);
+            pNew->RenameEodFile(eodDir, pNew->m_strSymbol + ".txt");
+            pendingFor(pNew).Add(scratch.NewHistoryRecord());
+        } else {
+            PendingHistory& pending = pendingFor(GetSymbol(nIndex));
+            CStockInfo& s = *pending.pSymbol;
+            if (!pending.HasSeries())
+                ReadHistoryFile(MakeFilePath(eodDir, s.m_strEodFile), s.m_endOfDay, "\t ", true);
+            if (!pending.HasDay(scratch.m_tLastUpdate))
+                pending.Add(scratch.NewHistoryRecord());
+        }
+        scratch.Init();
+    });
+
+    for (PendingHistory& p : touched) {
+        p.MergeIntoSeries();
+        WriteHistoryFile(MakeFilePath(eodDir, p.pSymbol->m_strEodFile), p.pSymbol->m_endOfDay,
+                         nullptr, true);
+    }
+}
+
+void CQuotewellDoc::ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,
+                                        const CExportFormat* pFormat)
+{
+    if (!pSymbol || !pFormat)
+        return;
+    const std::string path = MakeFilePath(GetEndOfDayDirectory(), pSymbol->m_strEodFile);
+    if (pSymbol->m_endOfDay.empty())
+        ReadHistoryFile(path, pSymbol->m_endOfDay, "\t ", true);
+    CStockInfo scratch;
+    scratch.CopyFrom(*pSymbol);
+    PendingHistory pending{pSymbol, {}, {}};
+    bool bAnyLine = false;
+    std::vector<std::string> fields;
+    ForEachLine(source, [&](std::string_view line) {
+        if (static_cast<std::size_t>(ExtractQuotedFields(line, fields)) !=
+            pFormat->m_columns.size())
+            return;
+        bAnyLine = true;
+        StoreFields(scratch, fields, pFormat->m_columns);
+        if (!pending.HasDay(scratch.m_tLastUpdate))
+            pending.Add(scratch.NewHistoryRecord());
+    });
+    if (!bAnyLine)
+        return;
+    pending.MergeIntoSeries();
+    WriteHistoryFile(path, pSymbol->m_endOfDay, nullptr, true);
+}
