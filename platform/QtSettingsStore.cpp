@@ -28,7 +28,8 @@ QString TextOf(const QVariant& v)
 }  // namespace
 
 CQtSettingsStore::CQtSettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+    // On Linux the native format is the INI text file ~/.config/Orvane/Tickora.conf.
+    : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              QStringLiteral("Orvane"), QStringLiteral("Tickora")))
 {
 }

@@ -47,3 +47,4 @@ done
 
 step "Main build"
 ctest --test-dir build -j "$JOBS" --output-on-failure
+bash tools/keyring-test.sh build  # Secret Service tests on a private keyring

@@ -112,9 +112,10 @@ TEST_F(QtSettingsStoreTest, EveryTableValueRoundTripsThroughTheFile)
 
 TEST_F(QtSettingsStoreTest, TheProgramsFileIsOrvaneTickoraConf)
 {
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
     CQtSettingsStore store;
-    EXPECT_EQ(store.FileName(), m_dir.filePath(QStringLiteral("Orvane/Tickora.conf")));
+    EXPECT_EQ(store.FileName().toStdString(),
+              m_dir.filePath(QStringLiteral("Orvane/Tickora.conf")).toStdString());
     store.WriteInt("profile_version", 3);
     ASSERT_TRUE(store.Flush());
     EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("Orvane/Tickora.conf"))));
