@@ -49,6 +49,17 @@ void CSessionCredentialStore::FallBack()
         m_notice(kSessionOnlyNotice);
 }
 
+bool CSessionCredentialStore::FinishPending(int timeoutMs)
+{
+    bool bDone = true;
+    for (ICredentialStore* store : {m_permanent.get(), m_retired.get()})
+    {
+        if (store != nullptr)
+            bDone = store->FinishPending(timeoutMs) && bDone;
+    }
+    return bDone;
+}
+
 void CSessionCredentialStore::Read(const std::string& key, ReadCallback done)
 {
     if (!m_permanent)

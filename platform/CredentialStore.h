@@ -34,6 +34,10 @@ public:
 
     // False while secrets are kept for this session only.
     virtual bool IsPersistent() const = 0;
+
+    // For the end of the program: lets outstanding writes finish, waiting at most timeoutMs,
+    // so that a password saved at close is not lost. True when nothing is left.
+    virtual bool FinishPending(int timeoutMs) { return true; }
 };
 
 // Secrets in memory: the session-only fallback, and the store of tests.
@@ -68,6 +72,7 @@ public:
     void Write(const std::string& key, const std::string& secret, DoneCallback done) override;
     void Remove(const std::string& key, DoneCallback done) override;
     bool IsPersistent() const override { return m_permanent != nullptr; }
+    bool FinishPending(int timeoutMs) override;
 
     // The text the notice hook receives when the session fallback starts.
     static const char* const kSessionOnlyNotice;

@@ -141,7 +141,7 @@ void CSecretServiceStore::Run(Op, const std::string&, const std::string&, ReadCa
 
 #endif
 
-bool CSecretServiceStore::WaitForPendingJobs(int timeoutMs)
+bool CSecretServiceStore::FinishPending(int timeoutMs)
 {
     if (m_nPending == 0)
         return true;
@@ -158,6 +158,13 @@ bool CSecretServiceStore::WaitForPendingJobs(int timeoutMs)
     poll.start(10);
     loop.exec();
     return m_nPending == 0;
+}
+
+std::unique_ptr<ICredentialStore> CreateProgramCredentialStore(
+    CSessionCredentialStore::NoticeCallback notice)
+{
+    return std::make_unique<CSessionCredentialStore>(std::make_unique<CSecretServiceStore>(),
+                                                     std::move(notice));
 }
 
 }  // namespace tickora

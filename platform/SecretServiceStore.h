@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace tickora {
 
@@ -31,10 +32,9 @@ public:
     static bool IsBuiltIn();
 
     int PendingJobs() const { return m_nPending; }
-    // Lets the event loop run until every job has answered or timeoutMs passed; for the end
-    // of the program, so that a password saved at close reaches the keyring. True when none
-    // is left.
-    bool WaitForPendingJobs(int timeoutMs);
+    // Runs the event loop until every job has answered or timeoutMs passed. Only for the end
+    // of the program (after the main window closed), never while the user works.
+    bool FinishPending(int timeoutMs) override;
 
 private:
     enum class Op { Read, Write, Remove };
@@ -45,5 +45,10 @@ private:
     int m_nPending = 0;
     bool m_bGivenUp = false;
 };
+
+// The program's credential store: the Secret Service, falling back to the session store when
+// it does not answer; notice receives the text that says so.
+std::unique_ptr<ICredentialStore> CreateProgramCredentialStore(
+    CSessionCredentialStore::NoticeCallback notice);
 
 }  // namespace tickora

@@ -78,7 +78,10 @@ TEST_F(SecretServiceStoreTest, SecretsRoundTripExactlyAndCanBeRemoved)
     const std::string secret("p\xE9ss:\x80 w\0rd", 11);  // Windows-1252 bytes and a NUL
     EXPECT_EQ(ReadNow(store, "pss8").result, CredentialResult::NotFound);
     EXPECT_EQ(WriteNow(store, "pss8", secret), CredentialResult::Ok);
-    EXPECT_EQ(WriteNow(store, "pps1", "other"), CredentialResult::Ok);
+    // A write at close: nothing but the exit wait lets it finish.
+    store.Write("pps1", "other", {});
+    EXPECT_EQ(store.PendingJobs(), 1);
+    EXPECT_TRUE(store.FinishPending(15000));
 
     Answer a = ReadNow(store, "pss8");
     EXPECT_EQ(a.result, CredentialResult::Ok);
@@ -137,7 +140,7 @@ TEST_F(SecretServiceStoreTest, AKeyringThatDoesNotAnswerInTimeIsGivenUpForTheSes
     store.Write("pss8", "x", [&a](CredentialResult r) { a = {true, r, {}}; });
     EXPECT_TRUE(a.bDone);
     EXPECT_EQ(a.result, CredentialResult::Unavailable);
-    EXPECT_TRUE(store.WaitForPendingJobs(15000)) << "the late answer is still collected";
+    EXPECT_EQ(store.PendingJobs(), 0) << "a job given up is not waited for at exit";
 }
 
 TEST(SecretServiceStoreNoBus, NoSessionBusMeansUnavailableWithoutWaiting)

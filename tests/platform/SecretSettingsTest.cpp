@@ -172,7 +172,7 @@ TEST_F(SecretSettingsTest, KeyringAnswersFillEmptyFieldsLaterAndASaveMeanwhileLo
         EXPECT_EQ(File(name), kMarker) << name;
     EXPECT_EQ(m_keyring.m_secrets.size(), 3u);
 
-    // Meanwhile the user typed a new proxy credential: the late answer must not undo it.
+    // The answers fill the fields once they come.
     EXPECT_EQ(m_settings.m_strRasPassword, "dial pw");
     EXPECT_EQ(m_servers.Credential(5), "c3ZjOjU=");
     EXPECT_EQ(m_filled, (std::vector<std::string>{"ras_password", "pps1", "pss5"}));
