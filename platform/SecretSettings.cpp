@@ -125,17 +125,23 @@ void CSecretSettings::LoadSlot(const Slot& slot, bool bSave)
     SetSecret(slot, *secret);
     if (!bSave)
         return;
-    m_credentials.Write(slot.strName, *secret,
-                        [this, alive, name = slot.strName, stored, value = *secret](
-                            CredentialResult r) {
-                            if (alive.expired())
-                                return;
-                            if (r == CredentialResult::Ok && m_credentials.IsPersistent())
-                            {
-                                m_known[name] = value;
-                                ReplaceWithMarkerIfUnchanged(name, stored);
-                            }
-                        });
+    MoveEarlierValue(slot.strName, stored, *secret);
+}
+
+void CSecretSettings::MoveEarlierValue(const std::string& name, const std::string& earlier,
+                                       const std::string& secret)
+{
+    // The old form is replaced only once the store confirms it holds the secret for good.
+    std::weak_ptr<bool> alive = m_alive;
+    m_credentials.Write(name, secret, [this, alive, name, earlier, secret](CredentialResult r) {
+        if (alive.expired())
+            return;
+        if (r == CredentialResult::Ok && m_credentials.IsPersistent())
+        {
+            m_known[name] = secret;
+            ReplaceWithMarkerIfUnchanged(name, earlier);
+        }
+    });
 }
 
 void CSecretSettings::ReplaceWithMarkerIfUnchanged(const std::string& name,
@@ -208,18 +214,7 @@ void CSecretSettings::SaveSlot(const Slot& slot, bool bSave, const std::string& 
             return;  // nothing better than the old form can keep it; do not lose it
         if (earlier == secret)
         {
-            // Replace the old form only once the keyring confirms it holds the secret.
-            std::weak_ptr<bool> alive = m_alive;
-            m_credentials.Write(name, secret, [this, alive, name, current, secret](
-                                                  CredentialResult r) {
-                if (alive.expired())
-                    return;
-                if (r == CredentialResult::Ok && m_credentials.IsPersistent())
-                {
-                    m_known[name] = secret;
-                    ReplaceWithMarkerIfUnchanged(name, current);
-                }
-            });
+            MoveEarlierValue(name, current, secret);
             return;
         }
     }

@@ -70,6 +70,8 @@ private:
     std::string Secret(const Slot& slot) const;
     void SetSecret(const Slot& slot, const std::string& secret);
     static std::optional<std::string> DecodeEarlierForm(Kind kind, std::string_view stored);
+    void MoveEarlierValue(const std::string& name, const std::string& earlier,
+                          const std::string& secret);
     void ReplaceWithMarkerIfUnchanged(const std::string& name, const std::string& earlier);
 
     ICredentialStore& m_credentials;
