@@ -16,7 +16,8 @@ class CSecretServiceStore : public QObject, public ICredentialStore
 {
     Q_OBJECT
 public:
-    static constexpr int kDefaultTimeoutMs = 10000;
+    // Long enough for a person to answer an unlock prompt.
+    static constexpr int kDefaultTimeoutMs = 30000;
 
     // service: the name the keyring files the secrets under.
     explicit CSecretServiceStore(QString service = QStringLiteral("Tickora"),

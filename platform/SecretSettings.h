@@ -6,6 +6,10 @@
 // Base64 coding of the password for "ras_password") are still read, moved into the store and
 // replaced by the marker once the store holds them permanently. While only the session store
 // is available, an earlier value stays in the file as it was rather than be lost.
+//
+// At start: LoadSettings, LoadServerOrder, then Load. At every save: SaveSettings,
+// SaveServerOrder, Save, then the settings store's Flush. After the main window closed: the
+// credential store's FinishPending with a few seconds, so a password saved at close is kept.
 #pragma once
 
 #include "model/Settings.h"
