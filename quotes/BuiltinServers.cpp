@@ -802,7 +802,10 @@ Lex=market=%s)tkr"},
 
 }  // namespace
 
-std::span<const BuiltinServer> GetBuiltinServers() { return kBuiltinServers; }
+std::span<const BuiltinServer> GetBuiltinServers()
+{
+    return kBuiltinServers;
+}
 
 void CQuoteServerList::AddBuiltinServers()
 {

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "model/NumberText.h"
+#include "model/StockInfo.h"
 
 namespace {
 
@@ -291,7 +292,7 @@ CQuoteServer& CQuoteServer::operator=(const CQuoteServer& other)
 
 void CQuoteServer::SetDefaults()
 {
-    static_cast<QuoteServerFields&>(*this) = QuoteServerFields {};
+    static_cast<QuoteServerFields&>(*this) = QuoteServerFields{};
     m_bSettingsApplied = false;
     m_tLastFailure = 0;
     for (const KeyRow& row : kKeys) {
@@ -354,4 +355,9 @@ char CQuoteServer::GetTypeLetter(int nSymbolKind) const
         return m_strQL[static_cast<std::size_t>(nSymbolKind)];
     }
     return m_strQL[0];
+}
+
+char CQuoteServer::GetTypeLetter(const CStockInfo& stock) const
+{
+    return GetTypeLetter(stock.GetSymbolKind());
 }

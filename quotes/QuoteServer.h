@@ -92,7 +92,7 @@ struct QuoteServerFields {
     int m_nCC = 0;           // "cC": thousands separators in the change
     std::string m_strCuK;    // "cuK": up marker of the change; stored, not used
     std::string
-        m_strCdK {};        // "cdK": down marker: change negated when the text there begins with it
+        m_strCdK{};         // "cdK": down marker: change negated when the text there begins with it
     std::string m_strCpK;   // "cpK": % change label
     int m_nCpO = 0;         // "cpO": its line offset
     char m_cCpSC = 0;       // "cpSC": its skip character
@@ -102,62 +102,60 @@ struct QuoteServerFields {
     int m_nOiO = 0;         // "oiO": its line offset
     std::string m_strPreK;  // "preK": previous-close label
     int m_nPreO = 0;        // "preO": its line offset
-    std::string m_strPrenK;  // "prenK": previous-close label of mutual funds
-    int m_nPrenO = 0;        // "prenO": its line offset
-    std::string m_strBK;     // "bK": bid label
-    int m_nBO = 0;           // "bO": its line offset
-    std::string m_strAK;     // "aK": ask label
-    int m_nAO = 0;           // "aO": its line offset
-    std::string m_strBsK;    // "bsK": bid-size label
-    int m_nBsO = 0;          // "bsO": its line offset
-    int m_nBsHS = 0;         // "bsHS": skip to "bsHSC" first
-    char m_cBsHSC = 0;       // "bsHSC": skip character
-    std::string m_strAsK;    // "asK": ask-size label
-    int m_nAsO = 0;          // "asO": its line offset
-    int m_nAsHS = 0;         // "asHS": skip to "asHSC" first
-    char m_cAsHSC = 0;       // "asHSC": skip character
-    std::string m_strVK;     // "vK": volume label
-    int m_nVO = 0;           // "vO": its line offset
-    int m_nVM = 0;           // "vM": volume multiplier
-    std::string m_strThK;    // "thK": day-high label
-    int m_nThO = 0;          // "thO": its line offset
-    int m_nThHS = 0;         // "thHS": skip to "thHSC" first
-    char m_cThHSC = 0;       // "thHSC": skip character
-    int m_nThAN = 0;         // "thAN": negative values allowed
-    std::string m_strTlK;    // "tlK": day-low label
-    int m_nTlO = 0;          // "tlO": its line offset
-    int m_nTlHS = 0;         // "tlHS": skip to "tlHSC" first
-    char m_cTlHSC = 0;       // "tlHSC": skip character
-    int m_nTlAN = 0;         // "tlAN": negative values allowed
-    std::string m_strYhK;    // "yhK": 52-week-high label
-    int m_nYhO = 0;          // "yhO": its line offset
-    int m_nYhHS = 0;         // "yhHS": skip to "yhHSC" first
-    char m_cYhHSC = 0;       // "yhHSC": skip character
-    std::string m_strYlK;    // "ylK": 52-week-low label
-    int m_nYlO = 0;          // "ylO": its line offset
-    int m_nYlHS = 0;         // "ylHS": skip to "ylHSC" first
-    char m_cYlHSC = 0;       // "ylHSC": skip character
-    std::string m_strPeK;    // "peK": P/E label
-    int m_nPeO = 0;          // "peO": its line offset
-    std::string m_strEK;     // "eK": EPS label
-    int m_nEO = 0;           // "eO": its line offset
-    std::string m_strDK;     // "dK": dividend label
-    int m_nDO = 0;           // "dO": its line offset
-    int m_nDQ = 0;           // "dQ": the dividend is quarterly (yield x 4)
-    std::string m_strYK;     // "yK": yield label
-    int m_nYO = 0;           // "yO": its line offset
-    std::string m_strExK;    // "exK": exchange label
-    int m_nExO = 0;          // "exO": its line offset
-    std::string m_strLtK;    // "ltK": last-trade-time label
-    int m_nLtO = 0;          // "ltO": its line offset
-    std::string m_strLtsK;   // "ltsK": last-trade-size label
-    int m_nLtsO = 0;         // "ltsO": its line offset
-    int m_nED = 0;           // "eD": dates are written day first
-    std::string
-        m_strCook {};   // "cook": cookie sent with every request (a captured one replaces it)
-    int m_nCookRR = 0;  // "cookRR": repeat the requests after a cookie was set
-    std::string
-        m_strUa {};         // "ua": user-agent product text ("-" = none; empty = the program's own)
+    std::string m_strPrenK;   // "prenK": previous-close label of mutual funds
+    int m_nPrenO = 0;         // "prenO": its line offset
+    std::string m_strBK;      // "bK": bid label
+    int m_nBO = 0;            // "bO": its line offset
+    std::string m_strAK;      // "aK": ask label
+    int m_nAO = 0;            // "aO": its line offset
+    std::string m_strBsK;     // "bsK": bid-size label
+    int m_nBsO = 0;           // "bsO": its line offset
+    int m_nBsHS = 0;          // "bsHS": skip to "bsHSC" first
+    char m_cBsHSC = 0;        // "bsHSC": skip character
+    std::string m_strAsK;     // "asK": ask-size label
+    int m_nAsO = 0;           // "asO": its line offset
+    int m_nAsHS = 0;          // "asHS": skip to "asHSC" first
+    char m_cAsHSC = 0;        // "asHSC": skip character
+    std::string m_strVK;      // "vK": volume label
+    int m_nVO = 0;            // "vO": its line offset
+    int m_nVM = 0;            // "vM": volume multiplier
+    std::string m_strThK;     // "thK": day-high label
+    int m_nThO = 0;           // "thO": its line offset
+    int m_nThHS = 0;          // "thHS": skip to "thHSC" first
+    char m_cThHSC = 0;        // "thHSC": skip character
+    int m_nThAN = 0;          // "thAN": negative values allowed
+    std::string m_strTlK;     // "tlK": day-low label
+    int m_nTlO = 0;           // "tlO": its line offset
+    int m_nTlHS = 0;          // "tlHS": skip to "tlHSC" first
+    char m_cTlHSC = 0;        // "tlHSC": skip character
+    int m_nTlAN = 0;          // "tlAN": negative values allowed
+    std::string m_strYhK;     // "yhK": 52-week-high label
+    int m_nYhO = 0;           // "yhO": its line offset
+    int m_nYhHS = 0;          // "yhHS": skip to "yhHSC" first
+    char m_cYhHSC = 0;        // "yhHSC": skip character
+    std::string m_strYlK;     // "ylK": 52-week-low label
+    int m_nYlO = 0;           // "ylO": its line offset
+    int m_nYlHS = 0;          // "ylHS": skip to "ylHSC" first
+    char m_cYlHSC = 0;        // "ylHSC": skip character
+    std::string m_strPeK;     // "peK": P/E label
+    int m_nPeO = 0;           // "peO": its line offset
+    std::string m_strEK;      // "eK": EPS label
+    int m_nEO = 0;            // "eO": its line offset
+    std::string m_strDK;      // "dK": dividend label
+    int m_nDO = 0;            // "dO": its line offset
+    int m_nDQ = 0;            // "dQ": the dividend is quarterly (yield x 4)
+    std::string m_strYK;      // "yK": yield label
+    int m_nYO = 0;            // "yO": its line offset
+    std::string m_strExK;     // "exK": exchange label
+    int m_nExO = 0;           // "exO": its line offset
+    std::string m_strLtK;     // "ltK": last-trade-time label
+    int m_nLtO = 0;           // "ltO": its line offset
+    std::string m_strLtsK;    // "ltsK": last-trade-size label
+    int m_nLtsO = 0;          // "ltsO": its line offset
+    int m_nED = 0;            // "eD": dates are written day first
+    std::string m_strCook{};  // "cook": cookie sent with every request (a captured one replaces it)
+    int m_nCookRR = 0;        // "cookRR": repeat the requests after a cookie was set
+    std::string m_strUa{};  // "ua": user-agent product text ("-" = none; empty = the program's own)
     std::string m_strHR;    // "hR": Referer header value (empty = none)
     int m_nHKA = 0;         // "hKA": send "Connection: Keep-Alive"
     int m_nHH = 0;          // "hH": send a Host header

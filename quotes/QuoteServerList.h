@@ -47,7 +47,6 @@ public:
     // Entries for a combo box; a caller selects by id and maps the chosen row back by id.
     std::vector<ServerChoice> GetServerChoices(ServerChoiceFilter filter) const;
 
-
 private:
     std::vector<std::unique_ptr<CQuoteServer>> m_servers;
 };

@@ -8,8 +8,8 @@ std::string SafeFormat(std::string_view format, std::initializer_list<FormatArg>
     return out;
 }
 
-void AppendSafeFormat(
-    std::string& out, std::string_view format, std::initializer_list<FormatArg> args)
+void AppendSafeFormat(std::string& out, std::string_view format,
+                      std::initializer_list<FormatArg> args)
 {
     out.reserve(out.size() + format.size());
     auto next = args.begin();

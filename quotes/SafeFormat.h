@@ -51,5 +51,5 @@ private:
 // or a number (its low byte; 0 adds nothing). An argument of another kind is used up and its
 // conversion kept.
 std::string SafeFormat(std::string_view format, std::initializer_list<FormatArg> args);
-void AppendSafeFormat(
-    std::string& out, std::string_view format, std::initializer_list<FormatArg> args);
+void AppendSafeFormat(std::string& out, std::string_view format,
+                      std::initializer_list<FormatArg> args);

@@ -131,8 +131,8 @@ bool SplitParamLine(std::string_view line, std::string_view& key, std::string_vi
     return true;
 }
 
-bool FindParamValue(
-    std::string_view text, std::string_view section, std::string_view key, std::string& value)
+bool FindParamValue(std::string_view text, std::string_view section, std::string_view key,
+                    std::string& value)
 {
     const auto lines = SplitParamTextLines(text);
     bool inSection = false;
@@ -221,8 +221,8 @@ SystemParams LoadSystemParams(const ServerParamsFile& file)
     if (FindParamValue(file.strText, kServerParamsSystemSection, "tradepbs", value))
         params.strHistoryTemplate = value;
     for (int n = 0; n < kServerParamsMaxLinks; ++n) {
-        if (FindParamValue(
-                file.strText, kServerParamsSystemSection, "addurl" + std::to_string(n), value) &&
+        if (FindParamValue(file.strText, kServerParamsSystemSection, "addurl" + std::to_string(n),
+                           value) &&
             IsAcceptedLinkEntry(value))
             params.links.push_back(value);
     }

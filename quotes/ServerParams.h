@@ -52,8 +52,8 @@ std::vector<std::string_view> SplitParamTextLines(std::string_view text);
 bool SplitParamLine(std::string_view line, std::string_view& key, std::string_view& value);
 // The value of the first matching key in a section named exactly [section]; a section runs to
 // the next line that starts with '[' and a later header of the same name continues it.
-bool FindParamValue(
-    std::string_view text, std::string_view section, std::string_view key, std::string& value);
+bool FindParamValue(std::string_view text, std::string_view section, std::string_view key,
+                    std::string& value);
 
 // SetParam for every line of text; returns how many non-empty lines did not split or were
 // refused by SetParam.
