@@ -1,0 +1,150 @@
+// Fakes for the update scheduler: a clock the test moves, clients that record what happened
+// to them, and the network, frame and scraper ports.
+#pragma once
+
+#include "model/DocumentPorts.h"
+#include "model/QuotewellDoc.h"
+#include "model/Settings.h"
+#include "model/StockInfo.h"
+#include "quotes/QuoteServerList.h"
+#include "quotes/UpdateScheduler.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct FakeClock : IClock {
+    Time64 now = 1'000'000;
+    Time64 Now() const override { return now; }
+};
+
+struct FakeUpdateClient : CUpdateClient {
+    int starts = 0;
+    int closes = 0;
+    std::function<void(FakeUpdateClient&)> onStart;
+    void StartRequest() override
+    {
+        ++starts;
+        if (onStart) onStart(*this);
+    }
+    void CloseSocket() override { ++closes; }
+};
+
+struct FakeClientFactory : IUpdateClientFactory {
+    std::vector<FakeUpdateClient*> made;  // every client ever made, in order (owned elsewhere)
+    std::function<void(FakeUpdateClient&)> onStart;
+    CUpdateScheduler* scheduler = nullptr;
+    std::unique_ptr<CUpdateClient> CreateClient(CUpdateScheduler& s) override
+    {
+        scheduler = &s;
+        auto client = std::make_unique<FakeUpdateClient>();
+        client->onStart = [this, &s](FakeUpdateClient& c) {
+            c.m_pServer = s.ServerForSymbol(c.RequestSymbols().front());
+            if (onStart) onStart(c);
+        };
+        made.push_back(client.get());
+        return client;
+    }
+    std::vector<std::size_t> BatchSizes() const
+    {
+        std::vector<std::size_t> sizes;
+        for (auto* c : made) sizes.push_back(c->RequestSymbols().size());
+        return sizes;
+    }
+};
+
+struct FakeNetwork : IUpdateNetworkPort {
+    bool started = true;
+    bool up = true;
+    int reconnects = 0;
+    int connectRequests = 0;
+    Time64 lastActivity = 0;
+    bool IsSocketsStarted() const override { return started; }
+    bool IsNetworkUp() const override { return up; }
+    void ReconnectNetwork() override { ++reconnects; }
+    void RequestConnect() override { ++connectRequests; }
+    void NoteNetworkActivity(Time64 now) override { lastActivity = now; }
+};
+
+struct FakeFrame : IUpdateFramePort {
+    struct Prompt { std::string realm, caption; };
+    std::vector<Prompt> prompts;
+    std::string answer;  // empty: the user cancels
+    std::function<void()> duringPrompt;
+    bool PromptForCredentials(std::string_view realm, std::string& credentials, std::string_view caption) override
+    {
+        prompts.push_back({std::string(realm), std::string(caption)});
+        if (duringPrompt) duringPrompt();
+        if (answer.empty()) return false;
+        credentials = answer;
+        return true;
+    }
+    std::string VersionText() const override { return "1.0.0"; }
+};
+
+struct FakeParser : IQuotePageParser {
+    int pages = 0;
+    void ParseQuotePage(CUpdateClient&, const std::vector<std::string>&) override { ++pages; }
+};
+
+struct FakeStatus : IStatusPort {
+    std::vector<std::string> texts;
+    void SetStatusText(std::string_view text) override { texts.emplace_back(text); }
+    bool Saw(std::string_view text) const
+    {
+        for (const auto& t : texts)
+            if (t == text) return true;
+        return false;
+    }
+};
+
+struct HintRecorder : IDocumentView {
+    std::vector<std::uint32_t> hints;
+    void OnUpdate(IDocumentView*, std::uint32_t hint, const HintPayload&) override { hints.push_back(hint); }
+    int Count(std::uint32_t hint) const
+    {
+        int n = 0;
+        for (auto h : hints) n += h == hint;
+        return n;
+    }
+};
+
+// A document, settings, the built-in services and a scheduler wired to the fakes.
+struct UpdateFixture {
+    CQuotewellDoc doc;
+    CSettings settings;
+    CQuoteServerList servers;
+    FakeClock clock;
+    FakeClientFactory factory;
+    FakeNetwork network;
+    FakeFrame frame;
+    FakeParser parser;
+    FakeStatus status;
+    HintRecorder views;
+    CUpdateScheduler scheduler{doc, settings, servers, factory, clock};
+
+    UpdateFixture()
+    {
+        servers.AddBuiltinServers();
+        CDocumentPorts ports;
+        ports.pStatus = &status;
+        ports.pClock = &clock;
+        ports.pRequests = &scheduler;
+        doc.SetPorts(ports);
+        doc.SetSettings(&settings);
+        doc.AddView(&views);
+        scheduler.SetPorts({&network, &frame, &parser});
+    }
+    CStockInfo* Add(const std::string& symbol, int server = -1)
+    {
+        CStockInfo* s = doc.GetSymbol(doc.AddSymbol(symbol));
+        s->m_nQuoteServer = server;
+        return s;
+    }
+    std::vector<std::string> QueueTexts() const
+    {
+        std::vector<std::string> out;
+        for (auto* s : scheduler.GetQueue()) out.push_back(s->m_strSymbol);
+        return out;
+    }
+};
