@@ -144,6 +144,8 @@ CBaseReportView::CBaseReportView(CQuotewellDoc* pDoc, QWidget* parent)
         return m_pDoc ? CDisplayFormat::FromSettings(m_pDoc->GetSettings(), m_pDoc->Now())
                       : CDisplayFormat{};
     });
+    m_model->SetLiveCheck(
+        [this](const CStockInfo* p) { return m_pDoc && m_pDoc->GetSymbolIndex(p) >= 0; });
     setModel(m_model);
 
     QHeaderView* hdr = header();
@@ -453,12 +455,12 @@ void CBaseReportView::SortRows(int nField, bool bAscending)
 
     // One slot per symbol of the document's list and per listed symbol. Ties keep the
     // document's order, so the rows and the document's list come out in the same order.
-    struct Slot {
+    struct Entry {
         SortKey key;
         size_t rank;   // position before the sort
         size_t final;  // position after it
     };
-    std::vector<Slot> entries;
+    std::vector<Entry> entries;
     std::unordered_map<const CStockInfo*, std::uint32_t> entryOf;
     const size_t listSize = list ? list->size() : 0;
     entries.reserve(listSize + rows.size());
@@ -471,8 +473,10 @@ void CBaseReportView::SortRows(int nField, bool bAscending)
         for (size_t i = 0; i < listSize; ++i)
             addEntry((*list)[i], i);
     }
+    std::vector<bool> live(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
-        if (rows[r])
+        live[r] = m_model->IsLive(rows[r]);
+        if (live[r])
             addEntry(rows[r], listSize + r);
     }
 
@@ -493,11 +497,11 @@ void CBaseReportView::SortRows(int nField, bool bAscending)
         });
     }
 
-    // Rows by their slot's place; rows without a symbol (the TOTAL row) last.
+    // Rows by their entry's place; rows without a symbol (the TOTAL row) last.
     std::vector<std::pair<size_t, int>> placed;
     placed.reserve(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
-        const size_t key = rows[r] ? entries[entryOf.find(rows[r])->second].final
+        const size_t key = live[r] ? entries[entryOf.find(rows[r])->second].final
                                    : entries.size() + r;
         placed.emplace_back(key, static_cast<int>(r));
     }
@@ -542,7 +546,7 @@ std::vector<CStockInfo*> CBaseReportView::GetRowSymbols() const
     std::vector<CStockInfo*> out;
     out.reserve(m_model->Rows().size());
     for (CStockInfo* s : m_model->Rows()) {
-        if (s)
+        if (m_model->IsLive(s))
             out.push_back(s);
     }
     return out;
@@ -767,7 +771,11 @@ void CBaseReportView::FlushTotals()
     if (!m_bTotalsPending)
         return;
     m_bTotalsPending = false;
-    const CPortfolioTotals totals = CPortfolioTotals::Compute(m_model->Rows());
+    CPortfolioTotals totals;
+    for (const CStockInfo* s : m_model->Rows()) {
+        if (m_model->IsLive(s))
+            totals.Add(*s);
+    }
     const int row = m_model->FindRow(nullptr);
     if (!totals.m_bHoldings) {
         if (row >= 0)

@@ -52,6 +52,8 @@ QVariant CSymbolListModel::data(const QModelIndex& index, int role) const
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColumnCount())
         return {};
     const CStockInfo* stock = m_rows[row];
+    if (stock && !IsLive(stock))
+        return {};
     switch (role) {
     case Qt::DisplayRole: {
         if (!stock) {
@@ -109,7 +111,8 @@ Qt::ItemFlags CSymbolListModel::flags(const QModelIndex& index) const
 
 CStockInfo* CSymbolListModel::RowSymbol(int nRow) const
 {
-    return nRow >= 0 && nRow < RowCount() ? m_rows[nRow] : nullptr;
+    CStockInfo* p = nRow >= 0 && nRow < RowCount() ? m_rows[nRow] : nullptr;
+    return IsLive(p) ? p : nullptr;
 }
 
 int CSymbolListModel::FindRow(const CStockInfo* pStock) const

@@ -54,8 +54,15 @@ public:
 
     // ---- rows ----
     int RowCount() const { return static_cast<int>(m_rows.size()); }
+    // The row's record; null for the TOTAL row and for a record the document no longer has.
     CStockInfo* RowSymbol(int nRow) const;
+    // Every row's item data as stored, dead records included: test with IsLive before use.
     const std::vector<CStockInfo*>& Rows() const { return m_rows; }
+
+    // The document empties itself without a hint (a new or opened document); until the rebuild
+    // that follows, a row may point at a freed record. Such rows paint empty and are skipped.
+    void SetLiveCheck(std::function<bool(const CStockInfo*)> live) { m_live = std::move(live); }
+    bool IsLive(const CStockInfo* p) const { return p && (!m_live || m_live(p)); }
     // The row of a record; null finds the TOTAL row; -1 when none.
     int FindRow(const CStockInfo* pStock) const;
     int AppendRow(CStockInfo* pStock);
@@ -95,6 +102,7 @@ private:
 
     const CStateIcons* m_pIcons;
     std::function<CDisplayFormat()> m_format;
+    std::function<bool(const CStockInfo*)> m_live;
     std::vector<CStockInfo*> m_rows;
     std::vector<Column> m_columns;
     CPortfolioTotals m_totals;

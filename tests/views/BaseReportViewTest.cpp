@@ -215,6 +215,27 @@ TEST(ReportViewRows, SymbolLeavingThePortfolioLosesItsRow)
     EXPECT_EQ(h.view->GetTotalsText(FIELD_CURRENT_VALUE), "1,000.00");
 }
 
+TEST(ReportViewRows, EmptiedDocumentLeavesNoDanglingRow)
+{
+    Harness h;
+    h.Add("AAA", 1, 1, 10, 1);
+    h.Add("BBB", 2, 1, 10, 1);
+    h.Open();
+    h.view->SelectRows({0, 1});
+    h.doc.GetSymbol(0)->m_dChange = 2;
+    h.doc.UpdateAllViews(nullptr, HINT_SYMBOL_ALL, h.doc.GetSymbol(0));  // totals now pending
+    // Emptying the document tells no view; until the rebuild a row may point at freed memory.
+    h.doc.DeleteContents();
+    h.view->grab();
+    QApplication::processEvents();
+    EXPECT_TRUE(h.view->GetSelectedSymbols().empty());
+    EXPECT_TRUE(h.view->GetRowSymbols().empty());
+    h.view->ResortList();
+    h.Add("CCC");
+    h.doc.UpdateAllViews(nullptr, HINT_FULL_REBUILD);
+    EXPECT_EQ(h.Rows(), (Rows{"CCC"}));
+}
+
 TEST(ReportViewRows, OtherViewsHintsStillKeepMembership)
 {
     Harness h;
