@@ -8,14 +8,77 @@
 #include <cmath>
 #include <cstdio>
 
-void AppendFixed(std::string& out, double v, int nDecimals)
+namespace {
+
+constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// printf's "%.*f" for the everyday case, without the general algorithm: v x 10^n is rounded
+// to an integer. Below 2^52 every x.5 is a double, so the rounded product lies on the same
+// side of a half as the exact one; a product at (or, for margin, near) a half is a tie that
+// printf settles on the exact binary value, and like a huge value it returns false.
+bool AppendFixedFast(std::string& out, double v, int nDecimals, bool bThousands)
+{
+    if (nDecimals > 9 || !(std::fabs(v) < 1e15))
+        return false;
+    const double scaled = std::fabs(v) * kPow10[nDecimals];
+    if (scaled >= 1e15)
+        return false;
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    // The product's rounding error is below scaled x 2^-53.
+    if (std::fabs(frac - 0.5) <= scaled * 4e-16 + 1e-9)
+        return false;
+    auto n = static_cast<unsigned long long>(whole) + (frac > 0.5 ? 1 : 0);
+    char buf[40];
+    char* p = buf + sizeof buf;
+    for (int i = 0; i < nDecimals; ++i) {
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+    }
+    if (nDecimals > 0)
+        *--p = '.';
+    int nDigits = 0;
+    do {
+        if (bThousands && nDigits > 0 && nDigits % 3 == 0)
+            *--p = ',';
+        *--p = static_cast<char>('0' + n % 10);
+        n /= 10;
+        ++nDigits;
+    } while (n != 0);
+    if (std::signbit(v))
+        *--p = '-';
+    out.append(p, buf + sizeof buf);
+    return true;
+}
+
+}  // namespace
+
+void InsertThousandsSeparators(std::string& text, size_t nFrom)
+{
+    size_t p = text.find('.', nFrom);
+    if (p == std::string::npos)
+        p = text.size();
+    while (p >= nFrom + 4) {
+        p -= 3;
+        if (IsAsciiDigit(text[p - 1]))
+            text.insert(p, 1, ',');
+    }
+}
+
+void AppendFixed(std::string& out, double v, int nDecimals, bool bThousands)
 {
     nDecimals = std::clamp(nDecimals, 0, 30);
+    if (AppendFixedFast(out, v, nDecimals, bThousands))
+        return;
     // 309 integer digits for the largest double, a sign, a point and the decimals.
     char buf[400];
     const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, nDecimals);
-    if (res.ec == std::errc{})
-        out.append(buf, res.ptr);
+    if (res.ec != std::errc{})
+        return;
+    const size_t nFrom = out.size();
+    out.append(buf, res.ptr);
+    if (bThousands)
+        InsertThousandsSeparators(out, nFrom);
 }
 
 std::string FormatFixed(double v, int nDecimals)

@@ -6,8 +6,13 @@
 #include <string>
 #include <string_view>
 
-// printf("%.*f", nDecimals, v): rounded as printf rounds. nDecimals is held to 0-30.
-void AppendFixed(std::string& out, double v, int nDecimals);
+// printf("%.*f", nDecimals, v): rounded as printf rounds. nDecimals is held to 0-30. With
+// bThousands the integer digits are grouped by ',' as InsertThousandsSeparators does.
+void AppendFixed(std::string& out, double v, int nDecimals, bool bThousands = false);
+// A ',' before every third digit left of the first '.' (or of the end), counted from there,
+// where a digit precedes it: 1234567.891 -> 1,234,567.891, -123456 -> -123,456. Only the
+// part of text from nFrom on is looked at.
+void InsertThousandsSeparators(std::string& text, size_t nFrom = 0);
 std::string FormatFixed(double v, int nDecimals);
 
 // atof: leading blanks skipped, then the longest number at the start; 0 when there is none.

@@ -161,14 +161,7 @@ bool CStockInfo::SplitFraction(double dValue, double* pInt, double* pNum, double
 
 void CStockInfo::InsertThousandsSeparators(std::string& text)
 {
-    size_t p = text.find('.');
-    if (p == std::string::npos)
-        p = text.size();
-    while (p >= 4) {
-        p -= 3;
-        if (IsAsciiDigit(text[p - 1]))
-            text.insert(p, 1, ',');
-    }
+    ::InsertThousandsSeparators(text, 0);
 }
 
 void CStockInfo::FormatNumber(double dValue, std::string& text, unsigned nFormatId,
@@ -178,9 +171,7 @@ void CStockInfo::FormatNumber(double dValue, std::string& text, unsigned nFormat
     if (dValue == 0 && !fmt.m_bShowZero)
         return;
     double i = 0, n = 0, d = 0;
-    const bool bIndexSymbol =
-        m_strSymbol.size() >= 2 && (m_strSymbol[0] == '$' || m_strSymbol[0] == '^');
-    if (fmt.m_nFractions != 1 && !bDecimal && !bIndexSymbol &&
+    if (fmt.m_nFractions != 1 && !bDecimal && !IsIndex() &&
         SplitFraction(dValue, &i, &n, &d)) {
         if (n != 0 && i != 0) {
             AppendFixed(text, i, 0);
@@ -204,9 +195,7 @@ void CStockInfo::FormatNumber(double dValue, std::string& text, unsigned nFormat
     case FMT_DECIMAL4: nDecimals = 4; break;
     default: nDecimals = fmt.m_nPrecision; break;
     }
-    AppendFixed(text, dValue, nDecimals);
-    if (fmt.m_bThousands)
-        InsertThousandsSeparators(text);
+    AppendFixed(text, dValue, nDecimals, fmt.m_bThousands);
 }
 
 void CStockInfo::FormatInt(int n, std::string& text)

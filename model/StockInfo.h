@@ -133,8 +133,12 @@ public:
     int GetSymbolKind() const { return GetSymbolKind(m_strSymbol); }
     bool IsMutualFund() const;
     bool IsMoneyMarketFund() const;
-    bool IsCash() const { return GetSymbolKind() == SYMKIND_CASH; }
-    bool IsIndex() const { return GetSymbolKind() == SYMKIND_INDEX; }
+    // Quicker than GetSymbolKind: a fund text never begins with '@', '$' or '^'.
+    bool IsCash() const { return m_strSymbol.size() >= 2 && m_strSymbol[0] == '@'; }
+    bool IsIndex() const
+    {
+        return m_strSymbol.size() >= 2 && (m_strSymbol[0] == '$' || m_strSymbol[0] == '^');
+    }
     int GetSymbolTypeCode() const;
 
     // ---- history lists (intraday and end of day alike) ----

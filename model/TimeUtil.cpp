@@ -32,10 +32,16 @@ Time64 MakeLocalDateTime(int year, int month, int day, int hour, int minute, int
 namespace {
 
 // The last day looked up, as [start, end): views ask for the day of many times of the same
-// day in a row, and mktime is far slower than a compare.
+// day in a row, and mktime is far slower than a compare. The zone the day was computed in is
+// kept with it, so a change of TZ (followed by tzset, as always) is never answered stale.
 struct DayCache {
     Time64 start = 1;
     Time64 end = 0;
+    const char* zone0 = nullptr;
+    const char* zone1 = nullptr;
+    long offset = 0;
+
+    bool SameZone() const { return zone0 == tzname[0] && zone1 == tzname[1] && offset == timezone; }
 };
 thread_local DayCache t_day;
 
@@ -43,7 +49,7 @@ thread_local DayCache t_day;
 
 Time64 GetDayStart(Time64 t)
 {
-    if (t >= t_day.start && t < t_day.end)
+    if (t >= t_day.start && t < t_day.end && t_day.SameZone())
         return t_day.start;
     std::tm tm = LocalTm(t);
     tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
@@ -57,6 +63,9 @@ Time64 GetDayStart(Time64 t)
     }
     t_day.start = start;
     t_day.end = end;
+    t_day.zone0 = tzname[0];
+    t_day.zone1 = tzname[1];
+    t_day.offset = timezone;
     return start;
 }
 
