@@ -652,38 +652,50 @@ bool CheckDocumentCredentials(CQuotewellDoc& doc)
 
 }  // namespace
 
+bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pError)
+{
+    const CStkReadResult r = ReadStkImage(doc, image);
+    if (!r.bOk) {
+        if (pError)
+            *pError = "The file is damaged or not a portfolio: " + r.strError + ".";
+        return false;
+    }
+    if (r.nVersion < 10) {
+        CColumnProfile* p = doc.NewViewProfile(ViewProfileName(doc).c_str());
+        CQuotewellDoc::ApplyDefaultColumns(p);
+        doc.SetCurrentViewProfile(p);
+    }
+    if (r.nVersion <= 10)
+        doc.ConvertLotsToTransactions();
+    if (r.nVersion <= 11)
+        AddCashLots(doc);
+    // The new cash tranches are holdings too.
+    doc.RebuildPortfolio();
+
+    if (r.nVersion >= 12 && !doc.m_strCredentials.empty() && !CheckDocumentCredentials(doc)) {
+        doc.DeleteContents();
+        doc.m_strCredentials.clear();
+        doc.SetModifiedFlag(false);
+        if (pError)
+            pError->clear();
+        return false;
+    }
+    return true;
+}
+
 bool CQuotewellDoc::OnOpenDocument(const std::string& path)
 {
     std::string image, error;
     if (!ReadWholeFile(path, image, &error)) {
         DeleteContents();
         m_strCredentials.clear();
+        SetModifiedFlag(false);
         Tell(*this, SubstituteArgs(kOpenFailedText, {path, error}));
         return false;
     }
-    const CStkReadResult r = ReadStkImage(*this, image);
-    if (!r.bOk) {
-        Tell(*this, SubstituteArgs(kOpenFailedText, {path, "The file is damaged or not a "
-                                                           "portfolio: " + r.strError + "."}));
-        return false;
-    }
-
-    if (r.nVersion < 10) {
-        CColumnProfile* p = NewViewProfile(ViewProfileName(*this).c_str());
-        ApplyDefaultColumns(p);
-        SetCurrentViewProfile(p);
-    }
-    if (r.nVersion <= 10)
-        ConvertLotsToTransactions();
-    if (r.nVersion <= 11)
-        AddCashLots(*this);
-    // The new cash tranches are holdings too.
-    RebuildPortfolio();
-
-    if (r.nVersion >= 12 && !m_strCredentials.empty() && !CheckDocumentCredentials(*this)) {
-        DeleteContents();
-        m_strCredentials.clear();
-        SetModifiedFlag(false);
+    if (!OpenStkImage(*this, image, &error)) {
+        if (!error.empty())
+            Tell(*this, SubstituteArgs(kOpenFailedText, {path, error}));
         return false;
     }
     m_strPathName = path;

@@ -31,6 +31,12 @@ struct CStkReadResult
 // category member lists are rebuilt. On failure the document is left empty, credentials too.
 CStkReadResult ReadStkImage(CQuotewellDoc& doc, std::string_view image);
 
+// Opening: reads the image, converts an older version (a profile for the current view, tranches
+// into transactions, cash tranches) and asks a guarded file's credentials through the
+// document's credentials port. On failure (pError says why; empty when the user cancelled the
+// credentials) the document is left empty.
+bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pError);
+
 // The whole file for the document. nullopt (and the reason) when it cannot be stored, such as
 // a date past January 2038, which the file's 32-bit times cannot hold.
 std::optional<std::string> WriteStkImage(const CQuotewellDoc& doc, std::string* pError = nullptr);

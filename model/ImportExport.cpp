@@ -100,6 +100,12 @@ bool CQuotewellDoc::ImportSymbolList(const std::string& path)
     std::string text;
     if (!ReadWholeFile(path, text, nullptr, kMaxImportFileBytes))
         return false;
+    ImportSymbolLines(text);
+    return true;
+}
+
+void CQuotewellDoc::ImportSymbolLines(std::string_view text)
+{
     int nUnique = 0, nDuplicates = 0;
     ForEachLine(text, [&](std::string_view line) {
         if (!IsSymbolLine(line))
@@ -120,7 +126,6 @@ bool CQuotewellDoc::ImportSymbolList(const std::string& path)
     });
     SetStatusText(SubstituteArgs(kImportSymbolsDoneText,
                                  {std::to_string(nUnique), std::to_string(nDuplicates)}));
-    return true;
 }
 
 // ---- history imports ----
@@ -185,10 +190,14 @@ void StoreFields(CStockInfo& scratch, const std::vector<std::string>& fields,
 
 void CQuotewellDoc::ImportHistoryData(const std::string& path, const CExportFormat* pFormat)
 {
-    if (!pFormat)
-        return;
     std::string text;
-    if (!ReadWholeFile(path, text, nullptr, kMaxImportFileBytes))
+    if (pFormat && ReadWholeFile(path, text, nullptr, kMaxImportFileBytes))
+        ImportHistoryLines(text, pFormat);
+}
+
+void CQuotewellDoc::ImportHistoryLines(std::string_view text, const CExportFormat* pFormat)
+{
+    if (!pFormat)
         return;
     const std::string eodDir = GetEndOfDayDirectory();
     std::string separators;

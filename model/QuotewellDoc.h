@@ -193,7 +193,9 @@ public:
                        const CExportFormat* pFormat);
     static bool IsSymbolLine(std::string_view text);
     bool ImportSymbolList(const std::string& path);
+    void ImportSymbolLines(std::string_view text);  // the text of a symbol list
     void ImportHistoryData(const std::string& path, const CExportFormat* pFormat);
+    void ImportHistoryLines(std::string_view text, const CExportFormat* pFormat);
     // One symbol's history lines from the text of a file.
     void ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,
                              const CExportFormat* pFormat);

@@ -255,3 +255,81 @@ inline std::string BuildFixtureDocument(const FixtureDocument& d)
     }
     return b.Image();
 }
+
+// ---- One fixture per document version ------------------------------------------------------
+
+// A small portfolio as a file of version v would hold it, with symbol record schema
+// min(v, 10): a stock with every field set, tranches and a category; a cash account without
+// shares; a plain symbol. Each version's file holds only the items and blocks of its tables.
+inline FixtureDocument MakeVersionFixture(int v)
+{
+    FixtureDocument d;
+    d.version = static_cast<std::uint16_t>(v);
+    d.schema = static_cast<std::uint16_t>(v < 10 ? v : 10);
+    d.reserved = 0x5eed;
+
+    FixtureSymbol m;
+    m.symbol = "msft";
+    m.last = 95.5;
+    m.lastUpdate = 882396000;  // 1997-12-17 17:00 New York
+    m.change = 1.25;
+    m.volume = 1234567;
+    m.high = 96;
+    m.low = 94;
+    m.updateMode = 1;
+    m.reserved2 = 7;
+    m.ownInterval = 5;
+    m.historyOverride = 1;
+    m.reserved1 = 3;
+    m.bidSize = 10;
+    m.askSize = 20;
+    m.serverId = 4;
+    m.notes = "long term";
+    m.exchange = "NASDAQ";
+    m.lastTrade = 882395000;
+    m.lastTradeSize = 300;
+    m.saveIntraday = 1;
+    m.saveEod = 0;
+    m.eodFile = "msft-eod.txt";
+    m.tick = 1;
+    m.pe = 25;
+    m.eps = 3.8;
+    m.dividend = 0.5;
+    m.yield = 0.52;
+    m.pctChange = 1.33;
+    m.open = 94.5;
+    m.openInterest = 12;
+    m.prevClose = 94.25;
+    m.bid = 95.4;
+    m.ask = 95.6;
+    m.company = "Microsoft";
+    m.hi52 = 99;
+    m.lo52 = 60;
+    m.alertHigh = 100;
+    m.alertLow = 80;
+    m.lots = {{100, 50, 880000000, 9.95, 1.5, 880000001}, {-10, 90, 881000000, 5, 0, 881000001}};
+    m.reserved3 = 42;
+    m.categories = {100};
+
+    FixtureSymbol cash;
+    cash.symbol = "@CASH";
+    cash.last = 1000;
+    cash.categories = {101};
+
+    FixtureSymbol ibm;
+    ibm.symbol = "IBM";
+    ibm.last = 100;
+
+    d.symbols = {m, cash, ibm};
+    d.categories = {{100, "Tech"}, {101, "Cash"}};
+    d.exportName = "quotes.csv";
+    d.viewId = 100;
+    FixtureProfile p;
+    p.name = "Stored";
+    p.sortField = 2;
+    p.ascending = 0;
+    p.columns = {{1, 1, "Symbol", 0, 75}, {2, 1, "Price", 1, 80}};
+    d.profiles = {p};
+    d.transactions = {{880000000, "MSFT", 1, 0, 100, 50, 9.95, 880000001}};
+    return d;
+}

@@ -1,0 +1,161 @@
+// Shared pieces of the file tests: a temporary directory, fakes of the document's ports and a
+// document wired to them, in New York time.
+#pragma once
+
+#include "model/QuotewellDoc.h"
+#include "model/Settings.h"
+#include "tests/model/ModelTestTime.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace filetest {
+
+class TempDir
+{
+public:
+    TempDir()
+    {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "tickora-files-XXXXXX").string();
+        if (!mkdtemp(tmpl.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_path = tmpl;
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+
+private:
+    std::string m_path;
+};
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void WriteFile(const std::string& path, std::string_view text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+class FakePrompt : public IPromptPort
+{
+public:
+    PromptAnswer Ask(std::string_view text, PromptButtons) override
+    {
+        asked.emplace_back(text);
+        if (answers.empty())
+            return defaultAnswer;
+        const PromptAnswer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::optional<std::string> AskSavePath(std::string_view) override { return std::nullopt; }
+
+    std::deque<PromptAnswer> answers;
+    PromptAnswer defaultAnswer = PromptAnswer::No;
+    std::vector<std::string> asked;
+};
+
+class FakeCredentials : public ICredentialsPort
+{
+public:
+    std::optional<CCredentials> PromptForCredentials(std::string_view realm) override
+    {
+        realms.emplace_back(realm);
+        if (answers.empty())
+            return std::nullopt;
+        auto a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::deque<std::optional<CCredentials>> answers;
+    std::vector<std::string> realms;
+};
+
+class FakeStatus : public IStatusPort
+{
+public:
+    void SetStatusText(std::string_view text) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+};
+
+class FakeClock : public IClock
+{
+public:
+    Time64 Now() const override { return now; }
+    Time64 now = 0;
+};
+
+class FakeFrame : public IFramePort
+{
+public:
+    std::string MakeFullPath(std::string_view directory) const override
+    {
+        return std::string(directory) + "/";
+    }
+    bool IsMarketOpen() const override { return marketOpen; }
+    void SaveSettings() override { ++settingsSaves; }
+    bool marketOpen = true;
+    int settingsSaves = 0;
+};
+
+// A document with every file-related port faked, its data directory in a fresh temporary
+// directory, New York time and the default settings with history recording on.
+class FileTest : public NewYorkTime
+{
+protected:
+    void SetUp() override
+    {
+        NewYorkTime::SetUp();
+        ports.pPrompt = &prompt;
+        ports.pCredentials = &credentials;
+        ports.pStatus = &status;
+        ports.pClock = &clock;
+        ports.pFrame = &frame;
+        doc.SetPorts(ports);
+        doc.SetSettings(&settings);
+        doc.SetFileLocations(dir.Path(), dir / "program");
+        settings.m_bAutoExport = true;
+        settings.m_strAutoExportDirDaily = "intraday";
+        settings.m_strAutoExportDirEndDay = "endofday";
+        std::filesystem::create_directories(dir / "intraday");
+        std::filesystem::create_directories(dir / "endofday");
+        std::filesystem::create_directories(dir / "program");
+        clock.now = MakeLocalDateTime(1997, 12, 17, 16, 30);
+    }
+    CStockInfo* Add(std::string_view symbol) { return doc.GetSymbol(doc.AddSymbol(symbol)); }
+
+    TempDir dir;
+    CSettings settings;
+    FakePrompt prompt;
+    FakeCredentials credentials;
+    FakeStatus status;
+    FakeClock clock;
+    FakeFrame frame;
+    CDocumentPorts ports;
+    CQuotewellDoc doc;
+};
+
+}  // namespace filetest
