@@ -593,6 +593,8 @@ void CBaseReportView::SelectRows(const std::vector<int>& rows)
             sel.select(m_model->index(r, 0), m_model->index(r, lastCol));
     }
     selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    if (!sel.isEmpty())
+        selectionModel()->setCurrentIndex(sel.first().topLeft(), QItemSelectionModel::NoUpdate);
 }
 
 void CBaseReportView::NotifySingleSelection()

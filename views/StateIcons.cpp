@@ -16,26 +16,29 @@ QPixmap Blank()
     return pm;
 }
 
-QPixmap Triangle(bool up, const QColor& fill)
+// A filled triangle, optionally outlined in a darker shade of its colour.
+QPixmap Triangle(QPointF a, QPointF b, QPointF c, const QColor& fill, bool outline)
 {
     QPixmap pm = Blank();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    if (up) {
-        path.moveTo(8, 3);
-        path.lineTo(14, 12);
-        path.lineTo(2, 12);
-    } else {
-        path.moveTo(2, 4);
-        path.lineTo(14, 4);
-        path.lineTo(8, 13);
-    }
+    path.moveTo(a);
+    path.lineTo(b);
+    path.lineTo(c);
     path.closeSubpath();
     p.fillPath(path, fill);
-    p.setPen(QPen(fill.darker(160), 1));
-    p.drawPath(path);
+    if (outline) {
+        p.setPen(QPen(fill.darker(160), 1));
+        p.drawPath(path);
+    }
     return pm;
+}
+
+QPixmap Arrow(bool up, const QColor& fill)
+{
+    return up ? Triangle({8, 3}, {14, 12}, {2, 12}, fill, true)
+              : Triangle({2, 4}, {14, 4}, {8, 13}, fill, true);
 }
 
 QPixmap NoChange()
@@ -46,33 +49,33 @@ QPixmap NoChange()
     return pm;
 }
 
-QPixmap Failed()
+// A round badge; the caller draws its marks on top.
+QPixmap Disc(const QColor& fill, const QPen& rim, const QPen& marks,
+             std::initializer_list<QLineF> lines)
 {
     QPixmap pm = Blank();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(200, 0, 0));
-    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.setPen(rim);
     p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(QPointF(5, 5), QPointF(11, 11));
-    p.drawLine(QPointF(11, 5), QPointF(5, 11));
+    p.setPen(marks);
+    for (const QLineF& l : lines)
+        p.drawLine(l);
     return pm;
+}
+
+QPixmap Failed()
+{
+    return Disc(QColor(200, 0, 0), Qt::NoPen, QPen(Qt::white, 2),
+                {QLineF(5, 5, 11, 11), QLineF(11, 5, 5, 11)});
 }
 
 QPixmap Alert()
 {
-    QPixmap pm = Blank();
+    QPixmap pm = Triangle({8, 1}, {15, 14}, {1, 14}, QColor(255, 200, 0), true);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.moveTo(8, 1);
-    path.lineTo(15, 14);
-    path.lineTo(1, 14);
-    path.closeSubpath();
-    p.fillPath(path, QColor(255, 200, 0));
-    p.setPen(QPen(QColor(120, 80, 0), 1));
-    p.drawPath(path);
     p.setPen(QPen(Qt::black, 2));
     p.drawLine(QPointF(8, 5), QPointF(8, 9.5));
     p.drawPoint(QPointF(8, 12));
@@ -81,35 +84,15 @@ QPixmap Alert()
 
 QPixmap Busy()
 {
-    QPixmap pm = Blank();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(230, 240, 255));
-    p.setPen(QPen(QColor(0, 70, 170), 1.5));
-    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    p.drawLine(QPointF(8, 8), QPointF(8, 4));
-    p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
-    return pm;
+    const QPen rim(QColor(0, 70, 170), 1.5);
+    return Disc(QColor(230, 240, 255), rim, rim, {QLineF(8, 8, 8, 4), QLineF(8, 8, 11, 9.5)});
 }
 
+// The tick marks sit in the lower right corner, over whatever image the row shows.
 QPixmap TickOverlay(bool up)
 {
-    QPixmap pm = Blank();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    if (up) {
-        path.moveTo(12.5, 9);
-        path.lineTo(16, 15);
-        path.lineTo(9, 15);
-    } else {
-        path.moveTo(9, 10);
-        path.lineTo(16, 10);
-        path.lineTo(12.5, 16);
-    }
-    path.closeSubpath();
-    p.fillPath(path, up ? QColor(0, 130, 0) : QColor(180, 0, 0));
-    return pm;
+    return up ? Triangle({12.5, 9}, {16, 15}, {9, 15}, QColor(0, 130, 0), false)
+              : Triangle({9, 10}, {16, 10}, {12.5, 16}, QColor(180, 0, 0), false);
 }
 
 QPixmap Cash()
@@ -142,8 +125,8 @@ void CStateIcons::Load(bool bColorIcons)
         m_loaded = true;
     }
     m_bColor = bColorIcons;
-    m_images[ROWIMG_UP] = Triangle(true, bColorIcons ? QColor(0, 160, 0) : QColor(40, 40, 40));
-    m_images[ROWIMG_DOWN] = Triangle(false, bColorIcons ? QColor(210, 0, 0) : QColor(40, 40, 40));
+    m_images[ROWIMG_UP] = Arrow(true, bColorIcons ? QColor(0, 160, 0) : QColor(40, 40, 40));
+    m_images[ROWIMG_DOWN] = Arrow(false, bColorIcons ? QColor(210, 0, 0) : QColor(40, 40, 40));
     Compose();
 }
 
