@@ -141,19 +141,17 @@ bool CQuotewellDoc::DeleteSymbol(CStockInfo* pSymbol, bool bDeleteHistoryFiles)
         return false;
     if (m_ports.pRequests)
         m_ports.pRequests->RemoveFromQueue(pSymbol);
-    if (bDeleteHistoryFiles && m_ports.pFrame) {
-        const CSettings& s = GetSettings();
-        const std::pair<const std::string*, const std::string*> files[] = {
-            {&s.m_strAutoExportDirDaily, &pSymbol->m_strIntradayFile},
-            {&s.m_strAutoExportDirEndDay, &pSymbol->m_strEodFile},
+    if (bDeleteHistoryFiles) {
+        const std::pair<std::string, const std::string*> files[] = {
+            {GetIntradayDirectory(), &pSymbol->m_strIntradayFile},
+            {GetEndOfDayDirectory(), &pSymbol->m_strEodFile},
         };
-        for (const auto& [pDir, pName] : files) {
-            if (pName->empty())
-                continue;
-            // The stored name came from a file: it goes through the sanitiser before it
-            // can name anything on disk. A failure to delete is ignored.
-            const std::string path = MakeFilePath(m_ports.pFrame->MakeFullPath(*pDir), *pName);
-            std::remove(path.c_str());
+        for (const auto& [dir, pName] : files) {
+            // The stored name came from a file: it goes through the sanitiser before it can
+            // name anything on disk. A failure to delete is ignored.
+            const std::string path = MakeFilePath(dir, *pName);
+            if (!path.empty())
+                std::remove(path.c_str());
         }
     }
     UpdateAllViews(nullptr, HINT_SYMBOL_DELETED, pSymbol);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace {
@@ -189,6 +191,32 @@ TEST_F(Document, DeletedSymbolLeavesEveryList)
     EXPECT_EQ(*doc.GetViewSymbols(150), SymbolList{keep});
     EXPECT_EQ(doc.FindSymbol("MSFT"), -1);
     EXPECT_EQ(doc.FindSymbol("IBM"), 0);
+}
+
+TEST_F(Document, DeleteSymbolDeletesOnlyItsOwnHistoryFiles)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "tickora-doc-delete";
+    fs::remove_all(root);
+    fs::create_directories(root / "day");
+    fs::create_directories(root / "eod");
+    for (const fs::path& p : {root / "day" / "MSFT.txt", root / "eod" / "MSFT.txt",
+                              root / "outside.txt"})
+        std::ofstream(p) << "x";
+    settings.m_strAutoExportDirDaily = (root / "day").string();
+    settings.m_strAutoExportDirEndDay = (root / "eod").string();
+
+    CStockInfo* p = Add("MSFT");
+    p->m_strIntradayFile = "MSFT.txt";
+    p->m_strEodFile = "MSFT.txt";
+    CStockInfo* hostile = Add("EVIL");
+    hostile->m_strIntradayFile = "../outside.txt";  // as a damaged document may carry it
+    EXPECT_TRUE(doc.DeleteSymbol(p, true));
+    EXPECT_FALSE(fs::exists(root / "day" / "MSFT.txt"));
+    EXPECT_FALSE(fs::exists(root / "eod" / "MSFT.txt"));
+    EXPECT_TRUE(doc.DeleteSymbol(hostile, true)) << "a missing file is no failure";
+    EXPECT_TRUE(fs::exists(root / "outside.txt"));
+    fs::remove_all(root);
 }
 
 TEST_F(Document, RenameSymbol)
