@@ -96,6 +96,10 @@ void CHttpExchange::ConnectTo(const QHostAddress& address)
     connect(m_socket, &QTcpSocket::readyRead, this, &CHttpExchange::OnReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &CHttpExchange::OnDisconnected);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &CHttpExchange::OnError);
+    QPointer<CHttpExchange> self(this);
+    const std::uint64_t generation = m_generation;
+    m_listener.ExchangeConnecting();
+    if (!self || generation != m_generation) return;
     m_socket->connectToHost(address, m_port);
 }
 

@@ -22,6 +22,8 @@ public:
     virtual ~IHttpExchangeListener() = default;
     // The name did not resolve, the look-up could not start, or the connection was refused.
     virtual void ExchangeConnectFailed() = 0;
+    // The address is known and the connection attempt starts.
+    virtual void ExchangeConnecting() {}
     virtual void ExchangeConnected() = 0;
     // Some request bytes left; allSent once the whole request is out.
     virtual void ExchangeSending(bool allSent) = 0;

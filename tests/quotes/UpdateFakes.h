@@ -84,7 +84,12 @@ struct FakeFrame : IUpdateFramePort {
 
 struct FakeParser : IQuotePageParser {
     int pages = 0;
-    void ParseQuotePage(CUpdateClient&, const std::vector<std::string>&) override { ++pages; }
+    std::vector<std::string> lastLines;
+    void ParseQuotePage(CUpdateClient&, const std::vector<std::string>& lines) override
+    {
+        ++pages;
+        lastLines = lines;
+    }
 };
 
 struct FakeStatus : IStatusPort {
