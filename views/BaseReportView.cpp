@@ -726,7 +726,8 @@ void CBaseReportView::OnSectionClicked(int logical)
         SortByField(m_model->GetColumn(logical).nSubItem);
 }
 
-void CBaseReportView::BuildSortMenu(QMenu* pPopup)
+void CBaseReportView::BuildSortMenu(QMenu* pPopup,
+                                    const std::function<QAction*(unsigned)>& actionFor)
 {
     if (!pPopup)
         return;
@@ -750,11 +751,17 @@ void CBaseReportView::BuildSortMenu(QMenu* pPopup)
         }
         if (present)
             continue;
-        QAction* a = pPopup->addAction(QStringLiteral("by %1").arg(FromAnsi(col->m_strTitle)));
+        QAction* a = actionFor ? actionFor(id) : nullptr;
+        if (!a) {
+            a = new QAction(pPopup);
+            connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        }
+        a->setText(QStringLiteral("by %1").arg(FromAnsi(col->m_strTitle)));
         a->setData(id);
         a->setCheckable(true);
         a->setChecked(col->m_nFieldId == prof->m_nSortField);
         a->setEnabled(true);
+        pPopup->addAction(a);
     }
 }
 

@@ -15,11 +15,13 @@
 #include "views/StateIcons.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class CQuotewellDoc;
 class CStockInfo;
+class QAction;
 class QMenu;
 
 namespace tickora {
@@ -81,9 +83,11 @@ public:
     // ---- columns ----
     // Reloads the images, re-inserts the profile's columns, sorts and rebuilds the rows.
     void ApplyColumnProfile();
-    // Fills the View > Sort popup after its first two items; each item carries its command id
-    // (ID_SORT_BYFIELD_FIRST + field id) in QAction::data().
-    void BuildSortMenu(QMenu* pPopup);
+    // Fills the View > Sort popup after its first two items, one "by <title>" item per shown
+    // column with the command id ID_SORT_BYFIELD_FIRST + field id (also in QAction::data()).
+    // actionFor gives the frame's routed action for an id; without it the view makes its own
+    // actions, which run OnCommand when triggered.
+    void BuildSortMenu(QMenu* pPopup, const std::function<QAction*(unsigned)>& actionFor = {});
     void GetColumnFieldIds(std::vector<std::uint32_t>& ids) const;
     // A column the user dropped at another header position (insert-before semantics: nTo is
     // the position it goes in front of). Position 0 stays the symbol column.

@@ -196,6 +196,23 @@ TEST(ReportViewRows, RebuildHintsEmptyAndRefill)
     EXPECT_TRUE(h.doc.IsModified());
 }
 
+TEST(ReportViewRows, AllRowsHintKeepsTheSelection)
+{
+    Harness h;
+    h.Add("AAA", 12.5);
+    CStockInfo* b = h.Add("BBB");
+    h.Open();
+    h.view->SelectRows({1});
+    // New display settings reach every row; a symbol added meanwhile gets its row too.
+    h.settings.m_nFractions = 0;
+    h.Add("CCC");
+    h.doc.UpdateAllViews(nullptr, HINT_SYMBOL_ALL);
+    EXPECT_EQ(h.Rows(), (Rows{"AAA", "BBB", "CCC"}));
+    EXPECT_EQ(h.Cell(h.doc.GetSymbol(0), FIELD_PRICE), QStringLiteral("12 1/2"));
+    EXPECT_EQ(h.view->GetSelectedSymbols(), (std::vector<CStockInfo*>{b}));
+    EXPECT_EQ(h.view->currentIndex().row(), 1);
+}
+
 TEST(ReportViewRows, SymbolLeavingThePortfolioLosesItsRow)
 {
     Harness h;
@@ -644,6 +661,20 @@ TEST(ReportViewColumns, SortMenuListsShownColumns)
     }
     EXPECT_EQ(acts[2]->text(), QStringLiteral("by Symbol"));
     EXPECT_EQ(acts[3]->text(), QStringLiteral("by Price"));
+
+    // The view's own items run the sort; with the frame's actions the frame routes them.
+    acts[3]->trigger();
+    EXPECT_EQ(h.view->GetSortField(), FIELD_PRICE);
+    std::vector<std::unique_ptr<QAction>> routed;
+    h.view->BuildSortMenu(&menu, [&](unsigned id) {
+        routed.push_back(std::make_unique<QAction>());
+        routed.back()->setObjectName(QString::number(id));
+        return routed.back().get();
+    });
+    ASSERT_EQ(menu.actions().size(), 2 + 7);
+    EXPECT_EQ(menu.actions()[3], routed[1].get());
+    EXPECT_TRUE(routed[1]->isChecked()) << "price is the sort field now";
+    menu.clear();
 }
 
 // ---- selection ----------------------------------------------------------------------------
