@@ -32,6 +32,10 @@ public:
     int HangUp() override
     {
         ++hangUps;
+        if (holding && !dials.empty()) {
+            active.erase(dials.back().entry);
+            connected.erase(dials.back().entry);
+        }
         holding = false;
         return DIALERR_NONE;
     }
