@@ -88,11 +88,20 @@ std::string FormatFixed(double v, int nDecimals)
     return s;
 }
 
-bool ScanDouble(std::string_view s, size_t& pos, double& value)
+namespace {
+
+size_t SkipBlanks(std::string_view s, size_t i)
 {
-    size_t i = pos;
     while (i < s.size() && IsAsciiSpace(s[i]))
         ++i;
+    return i;
+}
+
+}  // namespace
+
+bool ScanDouble(std::string_view s, size_t& pos, double& value)
+{
+    size_t i = SkipBlanks(s, pos);
     bool bPlus = false;
     if (i < s.size() && s[i] == '+') {
         bPlus = true;
@@ -127,9 +136,7 @@ bool ScanDouble(std::string_view s, size_t& pos, double& value)
 
 bool ScanInt(std::string_view s, size_t& pos, int& value)
 {
-    size_t i = pos;
-    while (i < s.size() && IsAsciiSpace(s[i]))
-        ++i;
+    size_t i = SkipBlanks(s, pos);
     bool bNeg = false;
     if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
         bNeg = s[i] == '-';

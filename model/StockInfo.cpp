@@ -173,36 +173,38 @@ void CStockInfo::ApplySplit(double dNew, double dOld)
 
 // ---- holding values ----
 
-double CStockInfo::GetShares() const
+namespace {
+
+// Sums f over the tranches in list order, so every holding value adds in the same order.
+template <class F>
+double SumLots(const LotList& lots, F&& f)
 {
     double d = 0;
-    for (const auto& p : m_lots)
-        d += p->m_dShares;
+    for (const auto& p : lots)
+        d += f(*p);
     return d;
+}
+
+}  // namespace
+
+double CStockInfo::GetShares() const
+{
+    return SumLots(m_lots, [](const CPurchaseLot& l) { return l.m_dShares; });
 }
 
 double CStockInfo::GetTotalBasis() const
 {
-    double d = 0;
-    for (const auto& p : m_lots)
-        d += p->m_dShares * p->m_dPrice;
-    return d;
+    return SumLots(m_lots, [](const CPurchaseLot& l) { return l.m_dShares * l.m_dPrice; });
 }
 
 double CStockInfo::GetTotalCommission() const
 {
-    double d = 0;
-    for (const auto& p : m_lots)
-        d += p->m_dCommission;
-    return d;
+    return SumLots(m_lots, [](const CPurchaseLot& l) { return l.m_dCommission; });
 }
 
 double CStockInfo::GetCurrentValue() const
 {
-    double d = 0;
-    for (const auto& p : m_lots)
-        d += p->m_dShares * m_dLast;
-    return d;
+    return SumLots(m_lots, [this](const CPurchaseLot& l) { return l.m_dShares * m_dLast; });
 }
 
 double CStockInfo::GetAverageBasis() const

@@ -65,7 +65,10 @@ bool ParseDate(Time64& tDate, std::string_view text, bool bDayFirst)
     const int nMonth = bDayFirst ? v[1] : v[0];
     const int nDay = bDayFirst ? v[0] : v[1];
     int nYear = v[2];
-    if (nYear < 0)
+    // Out-of-range months and days are normalised by mktime, but not without bound.
+    constexpr int kMaxOverflow = 100000;
+    if (nYear < 0 || nMonth < -kMaxOverflow || nMonth > kMaxOverflow || nDay < -kMaxOverflow ||
+        nDay > kMaxOverflow)
         return false;
     if (nYear <= 99)
         nYear = ExpandTwoDigitYear(nYear);
@@ -176,7 +179,7 @@ bool ScanDateTime(std::string_view text, int nOffset, std::tm* pTm)
         int v[3] = {0, 0, 0};
         const int nRead = ScanInts(s.substr(DigitsStart(s, slash)), '/', v, 3);
         if (nRead >= 2) {
-            pTm->tm_mon = v[0] - 1;
+            pTm->tm_mon = v[0] - 1;  // no sign is taken: v[0] >= 0
             pTm->tm_mday = v[1];
         }
         if (nRead == 3) {

@@ -304,3 +304,19 @@ TEST(DayStartZone, FollowsAChangeOfTimeZone)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextParseLimits, ExtremeNumbersAreRefusedOrSaturated)
+{
+    Time64 t = 5;
+    EXPECT_FALSE(ParseDate(t, "-2147483648/1/2000", false)) << "month far out of range";
+    EXPECT_FALSE(ParseDate(t, "1/99999999/2000", false));
+    EXPECT_EQ(t, 5);
+    std::tm tm{};
+    ScanDateTime("99999999999/5/01", 0, &tm);  // a month past the int range saturates
+    EXPECT_EQ(tm.tm_mon, 2147483646);
+    EXPECT_EQ(tm.tm_mday, 5);
+}
+
+}  // namespace
