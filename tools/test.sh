@@ -48,3 +48,4 @@ done
 step "Main build"
 ctest --test-dir build -j "$JOBS" --output-on-failure
 bash tools/keyring-test.sh build  # Secret Service tests on a private keyring
+bash tools/proxy-test.sh build  # both HTTP clients through a real tinyproxy with Basic auth
