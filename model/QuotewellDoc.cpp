@@ -75,9 +75,7 @@ int CQuotewellDoc::GetSymbolIndex(const CStockInfo* pSymbol) const
 
 int CQuotewellDoc::FindSymbol(std::string_view symbol) const
 {
-    // Heterogeneous lookup of unordered_map needs C++20 transparent hashing, which the
-    // standard library here lacks; a string is built only for this probe.
-    const auto it = m_firstByText.find(std::string(symbol));
+    const auto it = m_firstByText.find(symbol);
     return it == m_firstByText.end() ? -1 : it->second;
 }
 

@@ -232,7 +232,11 @@ private:
     SymbolList m_symbols;  // stored order
     std::unordered_map<const CStockInfo*, std::unique_ptr<CStockInfo>> m_ownedSymbols;
     std::unordered_map<const CStockInfo*, int> m_symbolPos;
-    std::unordered_map<std::string, int> m_firstByText;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, int, TextHash, std::equal_to<>> m_firstByText;
     SymbolList m_portfolio;
     std::map<std::uint16_t, std::unique_ptr<CCategory>> m_categories;
     std::map<std::uint16_t, SymbolList> m_members;
