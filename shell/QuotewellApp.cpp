@@ -1,0 +1,236 @@
+#include "shell/QuotewellApp.h"
+
+#include "model/Strings.h"
+#include "model/TimeUtil.h"
+#include "platform/Codec.h"
+#include "platform/CredentialStore.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/SecretServiceStore.h"
+#include "shell/AppPaths.h"
+#include "shell/CommandRouter.h"
+#include "shell/TrayNotifyIcon.h"
+#include "shell/WindowPlacement.h"
+
+#include <QAbstractEventDispatcher>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace tickora {
+
+namespace {
+
+constexpr const char* kMissingDocument = "'%s' does not exist; Creating new document.";  // 532
+constexpr const char* kRequiredFilesFailed =
+    "An error has occurred while opening one or more required files.  This may indicate a "
+    "corrupt installation or an out of memory condition.  Please reinstall this software or "
+    "close other programs as necessary and try again.";  // 199
+constexpr const char* kFileNotFound = "Error: file '%s' not found";  // 537
+
+// Finished connections are freed at idle time at most this often.
+constexpr qint64 kIdleIntervalMs = 500;
+
+}  // namespace
+
+CQuotewellApp::CQuotewellApp()
+{
+    MakeOwnStores();
+}
+
+CQuotewellApp::CQuotewellApp(Stores stores) : m_stores(stores)
+{
+    if (!m_stores.pSettings)
+        MakeOwnStores();
+}
+
+CQuotewellApp::~CQuotewellApp() = default;
+
+void CQuotewellApp::MakeOwnStores()
+{
+    m_ownSettings = std::make_unique<CQtSettingsStore>();
+    m_stores.pSettings = m_ownSettings.get();
+    m_ownCredentials = CreateProgramCredentialStore([this](const std::string& text) {
+        if (m_frame)
+            m_frame->SetStatusText(FromAnsi(text));
+    });
+    m_stores.pCredentials = m_ownCredentials.get();
+}
+
+bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
+{
+    if (!showInformation) {
+        showInformation = [](const QString& text) {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Tickora"), text);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        };
+    }
+    if (!showHelp) {
+        showHelp = [](const HelpRequest& r) {
+            const QString file = FindReadOnlyFile(QString::fromLatin1(kHelpFileName));
+            if (file.isEmpty())
+                return;
+            QUrl url = QUrl::fromLocalFile(file);
+            const std::string anchor = HelpTopicAnchor(r);
+            if (!anchor.empty())
+                url.setFragment(QString::fromLatin1(anchor.c_str()));
+            QDesktopServices::openUrl(url);
+        };
+    }
+    if (!openFile)
+        openFile = [](const QString& path) {
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        };
+
+    ISettingsStore& store = *m_stores.pSettings;
+
+    // The command line, then the document to open: the one given, else the last one used.
+    m_cmdInfo = ParseCommandLine(args);
+    using SC = CAppCommandLineInfo::ShellCommand;
+    const std::string lastPath = store.ReadString("document_path").value_or(std::string());
+    if (m_cmdInfo.nShellCommand == SC::FileNew && !lastPath.empty()) {
+        m_cmdInfo.nShellCommand = SC::FileOpen;
+        m_cmdInfo.strFileName = lastPath;
+    }
+    if (m_cmdInfo.nShellCommand == SC::FileOpen && !m_cmdInfo.strFileName.empty() &&
+        !QFileInfo::exists(FromAnsi(m_cmdInfo.strFileName))) {
+        showInformation(FromAnsi(SubstituteArgs(kMissingDocument, {m_cmdInfo.strFileName})));
+        m_cmdInfo.nShellCommand = SC::FileNew;
+        m_cmdInfo.strFileName.clear();
+    }
+
+    // The main frame: its creation loads every setting.
+    CMainFrameServices services;
+    services.pStore = &store;
+    services.pCredentials = m_stores.pCredentials;
+    m_frame = std::make_unique<CMainFrame>(services);
+    if (!m_frame->Create())
+        return false;
+    m_frame->Router()->AddTarget(this);
+
+    bool opened = false;
+    if (m_cmdInfo.nShellCommand == SC::FileOpen)
+        opened = m_frame->OpenDocumentFile(FromAnsi(m_cmdInfo.strFileName));
+    // A document that exists but cannot be read has been reported by the open; the program
+    // goes on with a new document rather than refuse to start with its last file.
+    if (!opened)
+        m_frame->InitialUpdate();
+
+    // Window placement, then into the tray when it was saved minimised and there is a tray.
+    int showCmd = SW_SHOWNORMAL;
+    const bool placed =
+        CWindowPlacement::Restore(store, kSettingsSection, m_frame.get(), -1, &showCmd);
+    if (placed && m_frame->TrayAvailable() && m_frame->Tray() && m_frame->Tray()->IsShown() &&
+        IsMinimizedShowCommand(showCmd)) {
+        // Stays hidden: the tray icon brings it back.
+    } else {
+        if (!placed)
+            m_frame->resize(800, 500);
+        m_frame->show();
+    }
+
+    if (!m_frame->ServerParamsLoaded())
+        m_frame->RunModal([&] {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tickora"),
+                            QString::fromLatin1(kRequiredFilesFailed), QMessageBox::Ok,
+                            m_frame.get());
+            return box.exec();
+        });
+
+    CSettings& settings = m_frame->Settings();
+    COneSecondScheduler& tick = m_frame->Scheduler();
+    tick.SetStopped(true);
+    if (settings.m_bFirstRun)
+        OnHelpQuickStart();
+    tick.SetStopped(false);
+
+    if (settings.m_tLastVer == 0)
+        settings.m_tLastVer = tick.CurrentTime();
+
+    // The switches last, so they override what the settings said.
+    if (m_cmdInfo.bOffline)
+        tick.SetStopped(true);
+    if (m_cmdInfo.bDialup)
+        settings.m_bRasEnabled = true;
+    else if (m_cmdInfo.bLan)
+        settings.m_bRasEnabled = false;
+
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                &CQuotewellApp::OnIdle);
+    return true;
+}
+
+void CQuotewellApp::OnIdle()
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastIdle < kIdleIntervalMs)
+        return;
+    m_lastIdle = now;
+    if (m_frame && m_frame->Updates())
+        m_frame->Updates()->DeleteFinishedClients(3);
+}
+
+void CQuotewellApp::WinHelp(unsigned context, unsigned command)
+{
+    if (showHelp)
+        showHelp(RemapHelpRequest(context, command));
+}
+
+void CQuotewellApp::OnHelpQuickStart() { WinHelp(kHelpContextBase + ID_HELP_QUICKSTART, HELP_CONTEXT); }
+
+void CQuotewellApp::OnHelpReleaseNotes()
+{
+    const QString path = FindReadOnlyFile(QStringLiteral("release.rtf"));
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        const QString shown = ProgramDirectory() + QStringLiteral("/release.rtf");
+        m_frame->RunModal([&] {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tickora"),
+                            FromAnsi(SubstituteArgs(kFileNotFound, {ToAnsi(shown)})),
+                            QMessageBox::Ok, m_frame.get());
+            box.setTextFormat(Qt::PlainText);
+            return box.exec();
+        });
+        return;
+    }
+    if (openFile)
+        openFile(path);  // other failures are silent
+}
+
+bool CQuotewellApp::OnCommand(unsigned id)
+{
+    switch (id) {
+    case ID_HELP_TECHSUPPORT:
+        WinHelp(kHelpContextBase + ID_HELP_TECHSUPPORT, HELP_CONTEXT);
+        return true;
+    case ID_HELP_QUICKSTART:
+        OnHelpQuickStart();
+        return true;
+    case ID_HELP_FINDER:
+        WinHelp(0, HELP_FINDER);
+        return true;
+    case ID_HELP_RELEASENOTES:
+        OnHelpReleaseNotes();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CQuotewellApp::OnUpdateCommand(CCmdUI& ui)
+{
+    switch (ui.id) {
+    case ID_HELP_TECHSUPPORT:
+    case ID_HELP_QUICKSTART:
+    case ID_HELP_FINDER:
+    case ID_HELP_RELEASENOTES:
+        ui.Enable(true);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace tickora
