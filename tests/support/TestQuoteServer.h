@@ -15,8 +15,8 @@
 
 class QTcpSocket;
 
+// No Q_OBJECT: it declares no signals, so a benchmark can compile it without moc.
 class CTestQuoteServer : public QObject {
-    Q_OBJECT
 public:
     enum class Behaviour {
         kNormal,        // status line, header, body, then close
