@@ -103,24 +103,38 @@ bool ParseTime(Time64& t, std::string_view text)
     return true;
 }
 
+int SplitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
+                    std::string_view separators)
+{
+    // A table of the separator bytes: history and import files run to many thousand lines.
+    bool isSep[256] = {};
+    for (char c : separators)
+        isSep[static_cast<unsigned char>(c)] = true;
+    auto sep = [&](size_t i) { return isSep[static_cast<unsigned char>(text[i])]; };
+    fields.clear();
+    size_t pos = 0;
+    while (pos < text.size() && sep(pos))
+        ++pos;
+    for (;;) {
+        size_t end = pos;
+        while (end < text.size() && !sep(end))
+            ++end;
+        fields.push_back(text.substr(pos, end - pos));
+        if (end == text.size())
+            break;
+        pos = end;
+        while (pos < text.size() && sep(pos))
+            ++pos;
+    }
+    return static_cast<int>(fields.size());
+}
+
 int SplitFields(std::string_view text, std::vector<std::string>& fields,
                 std::string_view separators)
 {
-    fields.clear();
-    size_t pos = text.find_first_not_of(separators);
-    if (pos == std::string_view::npos)
-        pos = text.size();
-    for (;;) {
-        const size_t sep = text.find_first_of(separators, pos);
-        if (sep == std::string_view::npos) {
-            fields.emplace_back(text.substr(pos));
-            break;
-        }
-        fields.emplace_back(text.substr(pos, sep - pos));
-        pos = text.find_first_not_of(separators, sep);
-        if (pos == std::string_view::npos)
-            pos = text.size();
-    }
+    std::vector<std::string_view> views;
+    SplitFieldViews(text, views, separators);
+    fields.assign(views.begin(), views.end());
     return static_cast<int>(fields.size());
 }
 

@@ -25,6 +25,9 @@ bool ParseTime(Time64& t, std::string_view text);
 // after the last run is always the last field (even when empty). Returns the field count.
 int SplitFields(std::string_view text, std::vector<std::string>& fields,
                 std::string_view separators);
+// The same cut, as views into text (for readers of long files that need no copies).
+int SplitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
+                    std::string_view separators);
 
 // Every text between a pair of '"', trimmed; text outside quotes is ignored and an unclosed
 // quote ends the scan. Returns the field count.
