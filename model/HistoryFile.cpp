@@ -22,26 +22,60 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The local day of the previous line, kept as [start, next start) so that most lines need
-// no day computation of their own.
-struct DayWindow
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+constexpr Time64 DaysFromCivil(Time64 y, int m, int d)
 {
-    Time64 start = 0, end = 0;
-    bool valid = false;
+    y -= m <= 2;
+    const Time64 era = (y >= 0 ? y : y - 399) / 400;
+    const Time64 yoe = y - era * 400;
+    const Time64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const Time64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
 
-    bool Contains(Time64 t) const { return valid && t >= start && t < end; }
-    void Set(Time64 t)
+Time64 AsIfUtc(const std::tm& tm)
+{
+    return DaysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) * 86400 +
+           tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+}
+
+bool SameFields(const std::tm& a, const std::tm& b)
+{
+    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
+           a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
+}
+
+// Local time to Time64 as MakeLocalTime does, for many lines in a row. Consecutive lines
+// nearly always share the previous line's UTC offset, so the time that offset gives is
+// checked with one localtime_r; only when the check fails (a change of daylight saving, a
+// field out of range) does mktime search. The normalised local fields come back with it.
+class LocalTimeReader
+{
+public:
+    Time64 Convert(const std::tm& tm, std::tm& normalised)
     {
-        start = GetDayStart(t);
-        // Days last 23 to 25 hours: 26 hours after the start lies in the next day.
-        end = GetDayStart(start + 26 * 3600);
-        valid = end > start;
-        if (!valid) {  // a time the C library cannot place; compare it on its own
-            start = t;
-            end = t + 1;
-            valid = true;
+        const bool bPlain = tm.tm_year >= 0 && tm.tm_year <= 1100 && tm.tm_mon >= 0 &&
+                            tm.tm_mon <= 11 && tm.tm_mday >= 1 && tm.tm_mday <= 31 &&
+                            tm.tm_hour >= 0 && tm.tm_hour <= 23 && tm.tm_min >= 0 &&
+                            tm.tm_min <= 59 && tm.tm_sec >= 0 && tm.tm_sec <= 59;
+        if (bPlain && m_bHaveOffset) {
+            const Time64 t = AsIfUtc(tm) - m_offset;
+            normalised = LocalTm(t);
+            if (SameFields(normalised, tm))
+                return t;
         }
+        const Time64 t = MakeLocalTime(tm);
+        normalised = LocalTm(t);
+        if (t != -1 && bPlain) {
+            m_offset = AsIfUtc(normalised) - t;
+            m_bHaveOffset = true;
+        }
+        return t;
     }
+
+private:
+    Time64 m_offset = 0;
+    bool m_bHaveOffset = false;
 };
 
 }  // namespace
@@ -50,30 +84,32 @@ void ParseHistoryText(std::string_view text, HistoryList& records, std::string_v
                       bool bMergeDays, Time64 tNow)
 {
     std::tm buffer = LocalTm(tNow);
-    std::vector<std::string> fields;
-    DayWindow previousDay;
+    std::vector<std::string_view> fields;
+    LocalTimeReader clock;
+    std::tm day{};
     bool bHavePrevious = false;
 
     ForEachLine(text, [&](std::string_view line) {
-        const int n = SplitFields(line, fields, separators);
+        const int n = SplitFieldViews(line, fields, separators);
         if (n < 6)
             return;
         ScanDateTime(fields[0], 0, &buffer);
         ScanDateTime(fields[1], 0, &buffer);
-        const Time64 t = MakeLocalTime(buffer);
+        std::tm local;
+        const Time64 t = clock.Convert(buffer, local);
+        const bool bSameDay = bHavePrevious && local.tm_year == day.tm_year &&
+                              local.tm_mon == day.tm_mon && local.tm_mday == day.tm_mday;
+        day = local;
+        bHavePrevious = true;
 
         CHistoryRecord* rec = nullptr;
-        if (bMergeDays && bHavePrevious && !records.empty() && previousDay.Contains(t)) {
+        if (bMergeDays && bSameDay && !records.empty()) {
             rec = records.back().get();
             *rec = CHistoryRecord{};
         } else {
             records.push_back(std::make_unique<CHistoryRecord>());
             rec = records.back().get();
         }
-        if (bMergeDays && !previousDay.Contains(t))
-            previousDay.Set(t);
-        bHavePrevious = true;
-
         rec->m_tTime = t;
         rec->m_dClose = ParseDoubleC(fields[2]);
         rec->m_dHigh = ParseDoubleC(fields[3]);

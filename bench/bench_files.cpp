@@ -1,0 +1,186 @@
+// bench-deps: tk_model
+// The portfolio files at the sizes a large user reaches: opening and saving a document of
+// 5,000 symbols and 50,000 transactions (targets: under 25 ms each), reading a 10,000-line
+// end-of-day file (under 5 ms), and importing a 10,000-line history file into a symbol that
+// already has 10,000 days (under 50 ms).
+#include "model/DocumentFile.h"
+#include "model/HistoryFile.h"
+#include "model/QuotewellDoc.h"
+#include "model/Settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+void NewYork()
+{
+    setenv("TZ", "America/New_York", 1);
+    tzset();
+}
+
+void FillLargeDocument(CQuotewellDoc& doc)
+{
+    for (int i = 0; i < 5000; ++i) {
+        CStockInfo* s = doc.GetSymbol(doc.AddSymbol("SYM" + std::to_string(i)));
+        s->m_strCompany = "Company number " + std::to_string(i);
+        s->m_dLast = 10 + i * 0.01;
+        s->m_tLastUpdate = 882396000 + i;
+        s->m_strIntradayFile = s->m_strEodFile = s->m_strSymbol + ".txt";
+        for (int l = 0; l < 2; ++l) {
+            auto lot = std::make_unique<CPurchaseLot>();
+            lot->m_dShares = 100;
+            lot->m_dPrice = 10 + l;
+            lot->m_tPurchaseDate = 880000000 + l * 86400;
+            s->AddLot(std::move(lot));
+        }
+        if (i % 3 == 0)
+            s->m_categoryIds.push_back(100);
+    }
+    doc.AddCategory("Tech");
+    CQuotewellDoc::ApplyDefaultColumns(doc.NewViewProfile("All Symbols"));
+    for (int i = 0; i < 50000; ++i) {
+        auto t = std::make_unique<CTransaction>();
+        t->m_tDate = 880000000 + i * 600;
+        t->m_strSymbol = "SYM" + std::to_string(i % 5000);
+        t->m_nType = TRANS_BUY;
+        t->m_dShares = 100;
+        t->m_dPrice = 12.5;
+        t->m_tCreated = t->m_tDate;
+        doc.AddTransaction(std::move(t));
+    }
+    doc.RebuildPortfolio();
+    doc.RebuildCategoryMembers();
+}
+
+std::string TempPath(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("tickora-bench-" + name)).string();
+}
+
+void BM_OpenDocumentImage(benchmark::State& state)
+{
+    CQuotewellDoc source;
+    FillLargeDocument(source);
+    const std::string image = *WriteStkImage(source);
+    CQuotewellDoc doc;
+    for (auto _ : state) {
+        std::string error;
+        if (!OpenStkImage(doc, image, &error))
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(doc.GetSymbolCount());
+    }
+    state.counters["bytes"] = static_cast<double>(image.size());
+}
+BENCHMARK(BM_OpenDocumentImage)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDocumentFile(benchmark::State& state)
+{
+    CQuotewellDoc source;
+    FillLargeDocument(source);
+    const std::string path = TempPath("open.stk");
+    source.OnSaveDocument(path);
+    CQuotewellDoc doc;
+    for (auto _ : state)
+        if (!doc.OnOpenDocument(path))
+            state.SkipWithError("open failed");
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_OpenDocumentFile)->Unit(benchmark::kMillisecond);
+
+void BM_SaveDocumentImage(benchmark::State& state)
+{
+    CQuotewellDoc doc;
+    FillLargeDocument(doc);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteStkImage(doc));
+}
+BENCHMARK(BM_SaveDocumentImage)->Unit(benchmark::kMillisecond);
+
+// The whole save: image, temporary file, flush to disk, rename.
+void BM_SaveDocumentFile(benchmark::State& state)
+{
+    CQuotewellDoc doc;
+    FillLargeDocument(doc);
+    const std::string path = TempPath("save.stk");
+    for (auto _ : state)
+        if (!doc.OnSaveDocument(path))
+            state.SkipWithError("save failed");
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveDocumentFile)->Unit(benchmark::kMillisecond);
+
+std::string EndOfDayLines(int n, Time64 tFirst, int nDayStep)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i) {
+        const Time64 t = tFirst + static_cast<Time64>(i) * nDayStep * 86400;
+        text += FormatLocalTime(t, "%m/%d/%y\t%H:%M") +
+                "\t95.5000\t96.0000\t94.0000\t1234567\t94.5000\t95.4000\t95.6000\r\n";
+    }
+    return text;
+}
+
+void BM_ReadEndOfDayFile(benchmark::State& state)
+{
+    NewYork();
+    CQuotewellDoc doc;
+    const std::string path = TempPath("eod.txt");
+    std::ofstream(path, std::ios::binary) << EndOfDayLines(10000, 631213200, 1);
+    for (auto _ : state) {
+        HistoryList list;
+        doc.ReadHistoryFile(path, list, "\t ", true);
+        if (list.size() != 10000)
+            state.SkipWithError("wrong record count");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadEndOfDayFile)->Unit(benchmark::kMillisecond);
+
+// 10,000 import lines, one per day, interleaved with the 10,000 days of the series: every
+// other line is a day the series has, the rest are new days between them.
+void BM_ImportHistory(benchmark::State& state)
+{
+    NewYork();
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / "tickora-bench-import";
+    std::filesystem::create_directories(data / "eod");
+    CSettings settings;
+    settings.m_strAutoExportDirEndDay = "eod";
+    CQuotewellDoc doc;
+    doc.SetSettings(&settings);
+    doc.SetFileLocations(data.string(), "");
+    CStockInfo* s = doc.GetSymbol(doc.AddSymbol("MSFT"));
+    s->m_strEodFile = "MSFT.txt";
+
+    const Time64 tFirst = 631213200;  // 1990-01-01 12:00 New York
+    std::string lines;
+    for (int i = 0; i < 10000; ++i) {
+        const Time64 t = tFirst + static_cast<Time64>(i) * 86400;
+        lines += "MSFT,d," + FormatLocalTime(t, "%m/%d/%y") + ",94.5,96,94,95.5,12346,0\n";
+    }
+    const CExportFormat* metaStock = doc.FindExportFormat("MetaStock");
+    for (auto _ : state) {
+        state.PauseTiming();
+        s->m_endOfDay.clear();
+        for (int i = 0; i < 10000; ++i) {  // every other day over 20,000 days
+            auto r = std::make_unique<CHistoryRecord>();
+            r->m_tTime = tFirst + static_cast<Time64>(2 * i) * 86400;
+            r->m_dClose = 1;
+            s->m_endOfDay.push_back(std::move(r));
+        }
+        state.ResumeTiming();
+        doc.ImportHistoryLines(lines, metaStock);
+        if (s->m_endOfDay.size() != 15000)
+            state.SkipWithError("wrong merge");
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_ImportHistory)->Unit(benchmark::kMillisecond);
+
+}  // namespace
