@@ -390,6 +390,22 @@ void WriteTransaction(CStkArchiveWriter& w, const CTransaction& t)
     w.WriteTime(t.m_tCreated);
 }
 
+// write(2) until every byte is out; false on an error other than an interruption.
+bool WriteAll(int fd, std::string_view bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 std::string ErrnoText(const char* what, const std::string& path)
 {
     return std::string(what) + " '" + path + "': " + std::strerror(errno);
@@ -542,17 +558,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         ::fchmod(fd, 0666 & ~mask);
     }
 
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail("Cannot write");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0)
+    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0)
         return fail("Cannot write");
     if (::close(fd) != 0) {
         const int saved = errno;
@@ -577,6 +583,15 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         ::close(dfd);
     }
     return true;
+}
+
+bool AppendToFile(const std::string& path, std::string_view text)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool ok = WriteAll(fd, text);
+    return ::close(fd) == 0 && ok;
 }
 
 bool CDocumentFileSaver::SaveDocument(CQuotewellDoc& doc, const std::string& path)

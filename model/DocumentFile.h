@@ -47,6 +47,8 @@ std::optional<std::string> WriteStkImage(const CQuotewellDoc& doc, std::string* 
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* pError,
                    std::uint64_t maxBytes = kMaxStkFileBytes);
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* pError);
+// Appends text to a file, creating it when missing; false when it cannot be opened or written.
+bool AppendToFile(const std::string& path, std::string_view text);
 
 // The document saver the shell installs as the document's IDocumentSaver port: saves through
 // CQuotewellDoc::OnSaveDocument and writes end-of-day history through the document.

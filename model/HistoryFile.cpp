@@ -12,11 +12,8 @@
 #include "model/Strings.h"
 #include "model/TextParse.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <filesystem>
 #include <set>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -160,28 +157,6 @@ bool IsSameDirectory(const std::string& a, const std::string& b)
         return s;
     };
     return strip(pa.string()) == strip(pb.string());
-}
-
-bool AppendToFile(const std::string& path, std::string_view text)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0)
-        ok = false;
-    return ok;
 }
 
 // ---- the document's history members ----

@@ -24,9 +24,6 @@ std::string MakeHistoryDirectory(std::string_view setting, std::string_view data
 // True when both name the same directory (after resolving links and trailing separators).
 bool IsSameDirectory(const std::string& a, const std::string& b);
 
-// Appends text to a file, creating it when missing; false when it cannot be opened or written.
-bool AppendToFile(const std::string& path, std::string_view text);
-
 // Status texts of the history writers.
 inline constexpr std::string_view kHistoryWriteFailedText = "Can not write history file '%s'";
 inline constexpr std::string_view kPurgeFailedText =

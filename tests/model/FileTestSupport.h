@@ -146,6 +146,14 @@ protected:
         clock.now = MakeLocalDateTime(1997, 12, 17, 16, 30);
     }
     CStockInfo* Add(std::string_view symbol) { return doc.GetSymbol(doc.AddSymbol(symbol)); }
+    // Display settings that file lines must not follow.
+    void UseContraryDisplaySettings()
+    {
+        settings.m_bThousands = true;
+        settings.m_bVol100s = true;
+        settings.m_bShowZero = false;
+        settings.m_nFractions = 0;
+    }
 
     TempDir dir;
     CSettings settings;

@@ -17,11 +17,7 @@ protected:
     void SetUp() override
     {
         FileTest::SetUp();
-        // Display settings a line must not follow.
-        settings.m_bThousands = true;
-        settings.m_bVol100s = true;
-        settings.m_bShowZero = false;
-        settings.m_nFractions = 0;
+        UseContraryDisplaySettings();
     }
     CStockInfo* Quote(std::string_view symbol, double price)
     {

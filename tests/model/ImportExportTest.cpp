@@ -16,11 +16,7 @@ protected:
     void SetUp() override
     {
         FileTest::SetUp();
-        // Display settings the lines must not follow.
-        settings.m_bThousands = true;
-        settings.m_bVol100s = true;
-        settings.m_bShowZero = false;
-        settings.m_nFractions = 0;
+        UseContraryDisplaySettings();
     }
     // The one fixed record of the line table.
     CStockInfo* Msft()
