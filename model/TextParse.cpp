@@ -4,6 +4,7 @@
 #include "model/NumberText.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -322,6 +323,10 @@ bool ParseHtmlNumber(std::string_view text, int nOffset, double* pValue, bool bT
     } else {
         v = ParseDoubleC(collected);
     }
+    // Hundreds of digits overflow to infinity (and a fraction of two such to NaN): that is no
+    // price, and it would spread through every sum and file it reaches.
+    if (!std::isfinite(v))
+        return false;
     *pValue = bNegative ? -v : v;
     return true;
 }

@@ -47,5 +47,5 @@ bool ParseInteger(std::string_view text, int nOffset, int* pValue, bool bThousan
 
 // A number in HTML text at text[nOffset]: decimals, fractions ("12 3/8"), "&nbsp;" as a
 // blank, <sup>/<sub>/<font> tags skipped, thousands commas with bThousands. false (value
-// unchanged) when no number is there.
+// unchanged) when no number is there or it is too large to be a number (not finite).
 bool ParseHtmlNumber(std::string_view text, int nOffset, double* pValue, bool bThousands);

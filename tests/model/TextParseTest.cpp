@@ -136,6 +136,11 @@ TEST(TextParseNumbers, ParseHtmlNumber)
         {"3&NBSP;1/4", true, true, 3.25, "&nbsp; in any case"},
         {"12.5 USD", true, true, 12.5, "text after the number is ignored"},
         {"1/0", true, false, 0, "a zero denominator is no number"},
+        {"1000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000",
+         true, false, 0, "340 digits overflow: no number, not infinity"},
         {"<b>12</b>", true, false, 0, "other tags end the number"},
         {"N/A", true, false, 0, "letters end the number"},
         {"-/", true, false, 0, "a sign and a slash are no number"},
