@@ -288,6 +288,44 @@ TEST_F(HistoryFile, YearsWrittenByTheProgramReadBackInTheirCentury)
         EXPECT_EQ(back[i]->m_tTime, times[i]) << i;
 }
 
+TEST_F(HistoryFile, TimesAcrossDaylightSavingChangesAreLocalTimes)
+{
+    struct Case { const char* date; const char* time; int y, mo, d, h, mi; };
+    const Case cases[] = {
+        {"03/07/09", "16:00", 2009, 3, 7, 16, 0},
+        {"03/08/09", "01:59", 2009, 3, 8, 1, 59},   // the last minute of standard time
+        {"03/08/09", "03:00", 2009, 3, 8, 3, 0},    // the first of daylight time
+        {"03/08/09", "16:00", 2009, 3, 8, 16, 0},
+        {"10/31/09", "16:00", 2009, 10, 31, 16, 0},
+        {"11/01/09", "00:30", 2009, 11, 1, 0, 30},
+        {"11/01/09", "03:00", 2009, 11, 1, 3, 0},   // after the repeated hour
+        {"11/02/09", "16:00", 2009, 11, 2, 16, 0},
+        {"02/29/12", "16:00", 2012, 2, 29, 16, 0},
+    };
+    std::string text;
+    for (const auto& c : cases)
+        text += std::string(c.date) + "\t" + c.time + "\t1\t1\t1\t1\n";
+    text += "03/08/09\t02:30\t1\t1\t1\t1\n";  // a time the clock skipped
+    text += "02/30/09\t16:00\t1\t1\t1\t1\n";  // a day the month lacks
+    HistoryList list;
+    ParseHistoryText(text, list, "\t", false, clock.now);
+    ASSERT_EQ(list.size(), std::size(cases) + 2);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(list[i]->m_tTime, MakeLocalDateTime(c.y, c.mo, c.d, c.h, c.mi, 0))
+            << c.date << ' ' << c.time;
+    }
+    // Times that do not exist as written are placed as mktime places them.
+    EXPECT_EQ(list[std::size(cases)]->m_tTime, MakeLocalDateTime(2009, 3, 8, 2, 30, 0));
+    EXPECT_EQ(list[std::size(cases) + 1]->m_tTime, MakeLocalDateTime(2009, 3, 2, 16, 0, 0));
+    // The seconds come from now; they are kept.
+    clock.now = MakeLocalDateTime(2009, 11, 1, 12, 0, 42);
+    HistoryList one;
+    ParseHistoryText("11/01/09\t01:30\t1\t1\t1\t1\n", one, "\t", false, clock.now);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(FieldsOf(one[0]->m_tTime), (LocalFields{2009, 11, 1, 1, 30, 42}));  // either 1:30
+}
+
 TEST_F(HistoryFile, WriteRewritesOrAppendsAndAMissingFileReadsNothing)
 {
     HistoryList recs;
