@@ -81,3 +81,28 @@ void CAuthenticationDlg::OnOK()
     }
     // Otherwise the dialog stays open: one field alone is no credential.
 }
+
+bool PromptForCredentialsDialog(QWidget* parent, const std::string& realm, std::string& credentials,
+                                const std::string& caption)
+{
+    CAuthenticationDlg dlg(parent);
+    dlg.m_strRealm = realm;
+    dlg.m_strCaption = caption;
+    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strCredentials.empty()) return false;
+    credentials = dlg.m_strCredentials;
+    return true;
+}
+
+bool PromptForDialUpDialog(QWidget* parent, std::string& user, std::string& password)
+{
+    CAuthenticationDlg dlg(parent);
+    const std::string title(UpdateString(IDS_DIALUP_NETWORKING));
+    dlg.m_strRealm = title;
+    dlg.m_strCaption = title;
+    dlg.m_strUserName = user;
+    dlg.m_strPassword = password;
+    if (dlg.DoModal() != QDialog::Accepted) return false;
+    user = dlg.m_strUserName;
+    password = dlg.m_strPassword;
+    return true;
+}

@@ -39,3 +39,10 @@ private:
     QLineEdit* m_user;
     QLineEdit* m_password;
 };
+
+// The main frame's two uses, for its PromptForCredentials and the dial-up start: true only
+// after OK with non-empty credentials (which then replace `credentials`), or after OK on the
+// dial-up prompt (user and password preset and read back, never stored by the dialog).
+bool PromptForCredentialsDialog(QWidget* parent, const std::string& realm, std::string& credentials,
+                                const std::string& caption);
+bool PromptForDialUpDialog(QWidget* parent, std::string& user, std::string& password);

@@ -4,7 +4,9 @@
 
 #include "model/Base64.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -73,6 +75,41 @@ TEST(AuthenticationDlg, RealmAndCaptionAreShownAsGiven)
     CAuthenticationDlg plain;
     plain.OnInitDialog();
     EXPECT_EQ(plain.windowTitle(), QString("Authentication Required"));
+}
+
+}  // namespace
+
+namespace {
+
+// The modal helpers, answered from inside their own event loop.
+TEST(AuthenticationPrompt, ReturnsCredentialsOnlyAfterOk)
+{
+    std::string credentials = "old";
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<CAuthenticationDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->UserEdit()->setText("u");
+        dlg->PasswordEdit()->setText("p");
+        dlg->OnOK();
+    });
+    EXPECT_TRUE(PromptForCredentialsDialog(nullptr, "realm", credentials, "Proxy server"));
+    EXPECT_EQ(credentials, Base64Encode("u:p"));
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(PromptForCredentialsDialog(nullptr, "realm", credentials, ""));
+    EXPECT_EQ(credentials, Base64Encode("u:p")) << "cancel leaves the credentials";
+
+    std::string user = "joe", password;
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<CAuthenticationDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), QString("Dial-Up Networking"));
+        EXPECT_EQ(dlg->UserEdit()->text(), QString("joe"));
+        dlg->PasswordEdit()->setText("pw");
+        dlg->OnOK();
+    });
+    EXPECT_TRUE(PromptForDialUpDialog(nullptr, user, password));
+    EXPECT_EQ(password, "pw");
 }
 
 }  // namespace
