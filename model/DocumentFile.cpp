@@ -530,7 +530,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         dir = ".";
 
     // mkstemp makes the temporary file with a fresh name, exclusively, beside the target.
-    std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name.append(target.filename().string()).append(".XXXXXX");
+    std::string tmpl = (dir / name).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         if (pError)
