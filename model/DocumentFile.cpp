@@ -530,6 +530,13 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
         dir = ".";
 
     // mkstemp makes the temporary file with a fresh name, exclusively, beside the target.
+    // A file the user may not write stays as it is, as it would if it were opened for writing.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) {
+        if (pError)
+            *pError = ErrnoText("Cannot write", path);
+        return false;
+    }
+
     std::string name = ".";
     name.append(target.filename().string()).append(".XXXXXX");
     std::string tmpl = (dir / name).string();

@@ -222,8 +222,10 @@ void AppendQuoteLine(CQuotewellDoc& doc, CStockInfo& s, const std::string& direc
         AppendRecordLine(line, s, f.m_columns, f.m_bQuote, f.m_chSeparator, f.m_bDecimals,
                          CDisplayFormat::FromSettings(doc.GetSettings(), doc.Now()));
     }
-    if (path.empty() || !AppendToFile(path, line))
+    if (path.empty() || !AppendToFile(path, line)) {
         doc.SetStatusText(SubstituteArgs(kHistoryWriteFailedText, {path}));
+        return;
+    }
     if (!series.empty())
         CStockInfo::InsertHistoryRecord(series, s.NewHistoryRecord());
 }

@@ -111,9 +111,12 @@ TEST_F(HistoryFile, TwoQuotesInOneMinuteGiveTwoLinesAndAnUnloadedSeriesStaysEmpt
 TEST_F(HistoryFile, AFileThatCannotBeWrittenIsReportedInTheStatusBar)
 {
     settings.m_strAutoExportDirDaily = "missing";
-    doc.AppendIntradayHistory(Quote("MSFT", 95.5));
+    CStockInfo* s = Quote("MSFT", 95.5);
+    s->m_intraday.push_back(Record(clock.now - 60, 1));
+    doc.AppendIntradayHistory(s);
     ASSERT_EQ(status.texts.size(), 1u);
     EXPECT_EQ(status.texts[0], "Can not write history file '" + dir.Path() + "/missing/MSFT.txt'");
+    EXPECT_EQ(s->m_intraday.size(), 1u);  // nothing else happens
 }
 
 TEST_F(HistoryFile, EndOfDaySkipsCashAndSymbolsWithoutEndOfDay)
