@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::size_t kNpos = static_cast<std::size_t>(-1);
 
+
 template <class Lines>
 void Build(const Lines& lines, std::string& text, std::vector<std::size_t>& starts)
 {
@@ -89,11 +90,20 @@ std::optional<LineMatch> CQuotePage::FindLine(LineRange range, std::string_view 
     const std::size_t start = Clamp(range.start), end = Clamp(range.end);
     if (start >= end)
         return std::nullopt;
+    for (const CachedFind& c : m_findCache) {
+        if (c.start == start && c.end == end && c.bMatchCase == bMatchCase && c.text == text)
+            return c.result;
+    }
+    std::optional<LineMatch> result;
     const std::size_t hit = Search(m_starts[start], m_starts[end], text, bMatchCase);
-    if (hit == kNpos)
-        return std::nullopt;
-    const std::size_t line = LineOfOffset(hit);
-    return LineMatch{line, hit - m_starts[line] + text.size()};
+    if (hit != kNpos) {
+        const std::size_t line = LineOfOffset(hit);
+        result = LineMatch{line, hit - m_starts[line] + text.size()};
+    }
+    if (m_findCache.size() >= kFindCacheSize)
+        m_findCache.clear();
+    m_findCache.push_back({start, end, bMatchCase, std::string(text), result});
+    return result;
 }
 
 std::optional<std::size_t> CQuotePage::MoveLines(std::size_t line, int nOffset) const

@@ -1,6 +1,7 @@
 // A response cut into lines, as the quote scraper and the response handler search it. The lines
 // are kept in one buffer with their start offsets, so a label search is one fast scan of the
-// bytes from the start line instead of a call per line; matches never span two lines.
+// bytes from the start line instead of a call per line; matches never span two lines. A page
+// remembers its recent searches, so one page is not to be searched from two threads at once.
 #pragma once
 
 #include <cstddef>
@@ -55,9 +56,20 @@ private:
         return line < GetLineCount() ? line : GetLineCount();
     }
 
+    // Pages ask for the same label from the same place many times (a price and the last trade
+    // time share one label): the last answers are kept, the page being immutable.
+    struct CachedFind {
+        std::size_t start, end;
+        bool bMatchCase;
+        std::string text;
+        std::optional<LineMatch> result;
+    };
+    static constexpr std::size_t kFindCacheSize = 48;
+
     std::string m_text;                 // every line followed by '\n'
     std::vector<std::size_t> m_starts;  // line i is [m_starts[i], m_starts[i + 1] - 1)
     mutable std::string m_lower;        // m_text lower-cased, made on the first caseless search
+    mutable std::vector<CachedFind> m_findCache;
 };
 
 template <class F>
