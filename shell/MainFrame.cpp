@@ -6,6 +6,7 @@
 #include "model/VersionCode.h"
 #include "platform/Codec.h"
 #include "platform/SecretSettings.h"
+#include "quotes/net/AuthenticationDlg.h"
 #include "res/Resources.h"
 #include "shell/AlertSound.h"
 #include "shell/AppPaths.h"
@@ -98,16 +99,6 @@ public:
         if (m_f.m_doc->PurgeIntradayHistory(m_f.m_settings))
             m_f.SaveSettings();
     }
-    void DispatchNextUpdate() override
-    {
-        if (m_f.m_updates)
-            m_f.m_updates->DispatchNextUpdate();
-    }
-    void QueueDueSymbols() override
-    {
-        if (m_f.m_updates)
-            m_f.m_updates->QueueDueSymbols();
-    }
     void CloseAllClients() override
     {
         if (m_f.m_updates)
@@ -129,41 +120,15 @@ public:
         return NextDue{s, s->m_strSymbol, secs};
     }
 
-    // network: without a session the network counts as up and nothing is ever dialled
-    ISchedulerNetwork* Net() const { return m_f.m_services.pSchedulerNetwork; }
-    bool SocketsStarted() const override { return !Net() || Net()->SocketsStarted(); }
-    bool GoOnlineWanted() const override { return Net() && Net()->GoOnlineWanted(); }
-    void ClearGoOnlineWanted() override
+    // network: the session's part of the tick
+    void NetworkStep(bool updatesOn, bool stopped) override
     {
-        if (Net())
-            Net()->ClearGoOnlineWanted();
+        if (m_f.m_session)
+            m_f.m_session->OnTick(updatesOn, stopped);
     }
-    SchedTime DialStartTime() const override { return Net() ? Net()->DialStartTime() : 0; }
-    void ClearDialStartTime() override
+    bool IsDialupConnected() const override
     {
-        if (Net())
-            Net()->ClearDialStartTime();
-    }
-    SchedTime LastActivityTime() const override
-    {
-        return Net() ? Net()->LastActivityTime() : m_f.Now();
-    }
-    bool HoldsOwnConnection() const override { return Net() && Net()->HoldsOwnConnection(); }
-    bool IsDialupConnected() const override { return !Net() || Net()->IsDialupConnected(); }
-    void EnsureNetwork() override
-    {
-        if (Net())
-            Net()->EnsureNetwork();
-    }
-    void ReconnectNetwork() override
-    {
-        if (Net())
-            Net()->ReconnectNetwork();
-    }
-    void CloseNetwork() override
-    {
-        if (Net())
-            Net()->CloseNetwork();
+        return !m_f.m_session || m_f.m_session->IsDialupConnected();
     }
 
     // frame
@@ -204,6 +169,7 @@ CMainFrame::CMainFrame(const CMainFrameServices& services, QWidget* parent)
     ports.pTicker = this;
     ports.pClock = this;
     ports.pFrame = this;
+    ports.pSaver = &m_saver;
     m_doc->SetPorts(ports);
     m_doc->SetSettings(&m_settings);
     m_doc->SetFileLocations(ToPath(DataDirectory()), ToPath(ProgramDirectory()));
@@ -254,8 +220,18 @@ bool CMainFrame::Create()
         m_updates = std::make_unique<CUpdateScheduler>(*m_doc, m_settings, m_servers,
                                                        *m_services.pClientFactory,
                                                        static_cast<const IClock&>(*this));
+        IDialUp* dialup = m_services.pDialUp;
+        if (!dialup) {
+            m_nullDialUp = std::make_unique<CNullDialUp>();
+            dialup = m_nullDialUp.get();
+        }
+        m_session = std::make_unique<CNetworkSession>(*m_updates, m_settings, *dialup,
+                                                      static_cast<const IClock&>(*this));
+        m_session->SetDialPrompt([this](std::string& user, std::string& password) {
+            return PromptForDialUp(user, password);
+        });
         CUpdatePorts up;
-        up.pNetwork = m_services.pNetwork;
+        up.pNetwork = m_session.get();
         up.pFrame = this;
         up.pParser = this;
         m_updates->SetPorts(up);
@@ -414,9 +390,7 @@ SchedulerSettings CMainFrame::TickSettings() const
     t.market = {s.m_nMarketOpenHour, s.m_nMarketOpenMin, s.m_nMarketCloseHour,
                 s.m_nMarketCloseMin};
     t.inactivityTimeout = s.m_nInactivityTimeout;
-    t.rasEnabled = s.m_bRasEnabled;
-    t.rasClose = s.m_bRasClose;
-    t.rasCloseTimeout = s.m_nRasCloseTimeout;
+    t.rasEnabled = m_session ? m_session->IsDialUpEnabled() : s.m_bRasEnabled;
     t.displayTicker = s.m_bDisplayTicker;
     t.alerts = {s.m_nAlertType, s.m_nAlertFrequency, s.m_nAlertFrequencySec};
     return t;
@@ -540,7 +514,23 @@ int CMainFrame::RunModal(const std::function<int()>& dialog)
     scope.reset();
     --m_nModalDepth;
     m_tick.LeaveModal();
+    if (m_nModalDepth == 0 && m_bCloseAfterModal) {
+        m_bCloseAfterModal = false;
+        QTimer::singleShot(0, this, [this] { RequestClose(); });
+    }
     return result;
+}
+
+void CMainFrame::RequestClose()
+{
+    if (m_nModalDepth > 0) {
+        // The open dialog is cancelled first; the close follows when it has returned.
+        m_bCloseAfterModal = true;
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+        return;
+    }
+    close();
 }
 
 PromptAnswer CMainFrame::Ask(std::string_view text, PromptButtons buttons)
@@ -585,18 +575,53 @@ std::optional<std::string> CMainFrame::AskSavePath(std::string_view proposedName
     return ToPath(path);
 }
 
-std::optional<CCredentials> CMainFrame::PromptForCredentials(std::string_view)
+std::optional<CCredentials> CMainFrame::PromptForCredentials(std::string_view realm)
 {
-    // The document guard's prompt is the file code's (it opens its own dialog through here
-    // once the authentication dialog is wired); no credentials means the open is cancelled.
-    return std::nullopt;
+    CAuthenticationDlg dlg(this);
+    dlg.m_strRealm = std::string(realm);
+    if (RunModal([&] { return dlg.DoModal(); }) != QDialog::Accepted)
+        return std::nullopt;
+    return CCredentials{dlg.m_strUserName, dlg.m_strPassword};
 }
 
-bool CMainFrame::PromptForCredentials(std::string_view, std::string&, std::string_view)
+bool CMainFrame::PromptForCredentials(std::string_view realm, std::string& credentials,
+                                      std::string_view caption)
 {
-    // Network work stays stopped until the user presses Go, as after a cancelled prompt.
+    // Network work stops while the prompt is open; OK puts back what was there before, Cancel
+    // leaves it stopped until Go.
+    const bool wasStopped = m_tick.Stopped();
     OnNetworkStop();
-    return false;
+    CAuthenticationDlg dlg(this);
+    dlg.m_strRealm = std::string(realm);
+    dlg.m_strCaption = std::string(caption);
+    dlg.m_strCredentials = credentials;
+    if (RunModal([&] { return dlg.DoModal(); }) != QDialog::Accepted ||
+        dlg.m_strCredentials.empty())
+        return false;
+    credentials = dlg.m_strCredentials;
+    m_tick.SetStopped(wasStopped);
+    return true;
+}
+
+bool CMainFrame::PromptForDialUp(std::string& user, std::string& password)
+{
+    CAuthenticationDlg dlg(this);
+    dlg.m_strRealm = m_settings.m_strRasConnection;
+    dlg.m_strUserName = user;
+    dlg.m_strPassword = password;
+    if (RunModal([&] { return dlg.DoModal(); }) != QDialog::Accepted)
+        return false;
+    user = dlg.m_strUserName;
+    password = dlg.m_strPassword;
+    return true;
+}
+
+void CMainFrame::SetDialUpOverride(std::optional<bool> enabled)
+{
+    if (m_session)
+        m_session->SetDialUpOverride(enabled);
+    else if (enabled)
+        m_settings.m_bRasEnabled = *enabled;
 }
 
 std::string CMainFrame::VersionText() const { return FormatVersionCode(m_strVersionCode); }
@@ -943,6 +968,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     event->accept();
     OnDestroy();
+    emit closed();
 }
 
 void CMainFrame::OnDestroy()
@@ -958,8 +984,8 @@ void CMainFrame::OnDestroy()
         m_updates->CloseAllClients();
         m_updates->EmptyQueue();
     }
-    if (m_services.pSchedulerNetwork)
-        m_services.pSchedulerNetwork->CloseNetwork();
+    if (m_session)
+        m_session->Shutdown();
     if (m_view) {
         m_view->DetachDocument();
     }

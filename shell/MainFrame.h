@@ -6,6 +6,7 @@
 // commands it owns.
 #pragma once
 
+#include "model/DocumentFile.h"
 #include "model/DocumentPorts.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
@@ -14,6 +15,7 @@
 #include "quotes/QuoteServerList.h"
 #include "quotes/ServerParams.h"
 #include "quotes/UpdateScheduler.h"
+#include "quotes/net/NetworkSession.h"
 #include "shell/AlertState.h"
 #include "shell/OneSecondScheduler.h"
 #include "shell/RecentFileList.h"
@@ -47,8 +49,7 @@ struct CMainFrameServices {
     ISettingsStore* pStore = nullptr;                // required
     ICredentialStore* pCredentials = nullptr;        // null: saved passwords are not read
     IUpdateClientFactory* pClientFactory = nullptr;  // null: no quote is ever fetched
-    IUpdateNetworkPort* pNetwork = nullptr;          // null: the network counts as up
-    ISchedulerNetwork* pSchedulerNetwork = nullptr;  // the session as the tick sees it
+    IDialUp* pDialUp = nullptr;                      // null: no dial-up service
     std::function<Time64()> clock;                   // null: the system clock
 };
 
@@ -89,6 +90,9 @@ public:
     CQuoteServerList& Servers() { return m_servers; }
     COneSecondScheduler& Scheduler() { return m_tick; }
     CUpdateScheduler* Updates() const { return m_updates.get(); }
+    CNetworkSession* Session() const { return m_session.get(); }
+    // The "dialup" and "lan" switches: dial-up on or off for this run only.
+    void SetDialUpOverride(std::optional<bool> enabled);
     CAlertState& Alerts() { return m_alerts; }
     bool ServerParamsLoaded() const { return m_serverParams.IsValid(); }
     const ServerParamsFile& ServerParams() const { return m_serverParams; }
@@ -139,6 +143,8 @@ public:
 
     // A modal dialog runs a nested event loop; while it is open the timer does no network work.
     int RunModal(const std::function<int()>& dialog);
+    // Closes the window as Exit does, or as soon as an open modal dialog has ended.
+    void RequestClose();
 
     // ---- IDocumentView: the frame keeps its alert count in step with the symbols ----
     void OnUpdate(IDocumentView* pSender, std::uint32_t lHint,
@@ -146,6 +152,8 @@ public:
 
 signals:
     void ticked();
+    // The window accepted a close: the program ends.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -167,6 +175,7 @@ private:
     bool PromptForCredentials(std::string_view realm, std::string& credentials,
                               std::string_view caption) override;
     std::string VersionText() const override;
+    bool PromptForDialUp(std::string& user, std::string& password);
     void ParseQuotePage(CUpdateClient& client, const std::vector<std::string>& lines) override;
     // scraper port
     void UpdateSymbolViews(CStockInfo& stock, std::uint32_t lHint) override;
@@ -201,8 +210,11 @@ private:
     ServerParamsFile m_serverParams;
     SystemParams m_systemParams;
     std::string m_strVersionCode = "02218000";
+    CDocumentFileSaver m_saver;
     std::unique_ptr<CQuotewellDoc> m_doc;
     std::unique_ptr<CUpdateScheduler> m_updates;
+    std::unique_ptr<IDialUp> m_nullDialUp;
+    std::unique_ptr<CNetworkSession> m_session;
     std::unique_ptr<SchedulerPorts> m_ports;
     CAlertState m_alerts;
     COneSecondScheduler m_tick;
@@ -230,6 +242,7 @@ private:
     bool m_bDestroyed = false;
     bool m_bFillingCombo = false;
     int m_nModalDepth = 0;
+    bool m_bCloseAfterModal = false;
 };
 
 }  // namespace tickora

@@ -172,25 +172,7 @@ void COneSecondScheduler::OnTimer(const SchedulerSettings& s)
     if (autoUpdate == 1 && s.noWeekends)
         m_updatesOn = !m_weekend;
 
-    if (!m_net.SocketsStarted() && m_net.GoOnlineWanted()) {
-        m_net.ClearGoOnlineWanted();
-        m_net.EnsureNetwork();
-    } else if (m_net.DialStartTime() != 0 &&
-               (m_now - m_net.DialStartTime()) / 60 >= std::max(s.rasCloseTimeout, 2)) {
-        m_net.ClearDialStartTime();
-        m_net.ReconnectNetwork();
-    } else {
-        m_doc.DispatchNextUpdate();
-        if (m_updatesOn && !m_stopped)
-            m_doc.QueueDueSymbols();
-        if (m_net.SocketsStarted() && s.rasEnabled && m_net.HoldsOwnConnection() && s.rasClose &&
-            (m_now - m_net.LastActivityTime()) / 60 >= s.rasCloseTimeout) {
-            m_frame.SetStatusText("Inactivity timeout; closing dial-up connection.");
-            m_doc.CloseAllClients();
-            m_doc.EmptyQueue();
-            m_net.CloseNetwork();
-        }
-    }
+    m_net.NetworkStep(m_updatesOn, m_stopped);
 
     if (m_alerts.Tick(s.alerts))
         m_frame.FireAlert();

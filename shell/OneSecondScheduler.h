@@ -1,6 +1,6 @@
 // The program's heartbeat: the work the main frame's one-second timer does, in its fixed order
 // (ticker bar, clock, Server Parameters check, time-outs, market hours with end-of-day history
-// and the intraday purge, network and dispatch, dial-up hang-up, alert repetition, countdown).
+// and the intraday purge, the network session's step, alert repetition, countdown).
 // Plain C++ behind narrow interfaces and an injected clock, so a test drives it tick by tick.
 #pragma once
 
@@ -32,9 +32,7 @@ struct SchedulerSettings {
     bool noWeekends = true;      // "update_noweekends"
     MarketHours market;          // "marketopen", "marketclose"
     int inactivityTimeout = 60;  // "inactivity_timeout", seconds; 0 = never
-    bool rasEnabled = false;     // "ras_enabled"
-    bool rasClose = false;       // "ras_close"
-    int rasCloseTimeout = 5;     // "ras_close_timeout", minutes
+    bool rasEnabled = false;     // "ras_enabled" (or the "dialup"/"lan" switch of this run)
     bool displayTicker = false;  // "displayticker"
     AlertSettings alerts;        // "alert_type", "alert_frequency", "alert_frequency_sec"
 };
@@ -55,28 +53,19 @@ public:
     virtual void CheckTimeouts(int seconds) = 0;
     virtual void SaveEndOfDayHistory() = 0;
     virtual void PurgeIntradayHistory() = 0;
-    virtual void DispatchNextUpdate() = 0;
-    virtual void QueueDueSymbols() = 0;
     virtual void CloseAllClients() = 0;
     virtual void EmptyQueue() = 0;
     virtual std::optional<NextDue> GetNextDueSymbol() const = 0;
 };
 
-// The network session and dial-up connection.
+// The network session and dial-up connection. Step 8 of the tick is the session's: bring the
+// network up when a request waits for it, or give up a dial that takes too long, or else
+// dispatch the queue and queue the symbols that are due; then hang up an idle dial-up line.
 class ISchedulerNetwork {
 public:
     virtual ~ISchedulerNetwork() = default;
-    virtual bool SocketsStarted() const = 0;
-    virtual bool GoOnlineWanted() const = 0;
-    virtual void ClearGoOnlineWanted() = 0;
-    virtual SchedTime DialStartTime() const = 0;  // 0 = no dial under way
-    virtual void ClearDialStartTime() = 0;
-    virtual SchedTime LastActivityTime() const = 0;
-    virtual bool HoldsOwnConnection() const = 0;  // a connection this program dialled
+    virtual void NetworkStep(bool updatesOn, bool stopped) = 0;
     virtual bool IsDialupConnected() const = 0;
-    virtual void EnsureNetwork() = 0;
-    virtual void ReconnectNetwork() = 0;
-    virtual void CloseNetwork() = 0;
 };
 
 // The window side: clock, ticker bar, status bar and the alert action.

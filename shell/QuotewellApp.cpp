@@ -5,7 +5,9 @@
 #include "platform/Codec.h"
 #include "platform/CredentialStore.h"
 #include "platform/QtSettingsStore.h"
+#include "platform/DialUp.h"
 #include "platform/SecretServiceStore.h"
+#include "quotes/net/Client.h"
 #include "shell/AppPaths.h"
 #include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
@@ -105,6 +107,10 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
     CMainFrameServices services;
     services.pStore = &store;
     services.pCredentials = m_stores.pCredentials;
+    m_clientFactory = std::make_unique<CClientFactory>();
+    m_dialup = CreateDialUp();
+    services.pClientFactory = m_clientFactory.get();
+    services.pDialUp = m_dialup.get();
     m_frame = std::make_unique<CMainFrame>(services);
     if (!m_frame->Create())
         return false;
@@ -152,10 +158,12 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
     // The switches last, so they override what the settings said.
     if (m_cmdInfo.bOffline)
         tick.SetStopped(true);
+    // "dialup" wins over "lan". They hold for this run; the saved "ras_enabled" stays the
+    // user's choice.
     if (m_cmdInfo.bDialup)
-        settings.m_bRasEnabled = true;
+        m_frame->SetDialUpOverride(true);
     else if (m_cmdInfo.bLan)
-        settings.m_bRasEnabled = false;
+        m_frame->SetDialUpOverride(false);
 
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,

@@ -62,6 +62,8 @@ private:
     void MakeOwnStores();
 
     std::unique_ptr<ISettingsStore> m_ownSettings;
+    std::unique_ptr<IUpdateClientFactory> m_clientFactory;
+    std::unique_ptr<IDialUp> m_dialup;
     std::unique_ptr<ICredentialStore> m_ownCredentials;
     Stores m_stores;
     CAppCommandLineInfo m_cmdInfo;

@@ -1,5 +1,5 @@
 // The one-second tick: its order of work, the market-hours window, end-of-day history at the
-// close and the purge at the next open, the network branches, the countdown text, and that a
+// close and the purge at the next open, the countdown text, and that a
 // tick running inside a modal dialog cannot start network work again.
 #include "shell/OneSecondScheduler.h"
 
@@ -36,11 +36,6 @@ struct Fake : ISchedulerDocument, ISchedulerNetwork, ISchedulerFrame {
     bool activeRequests = false;
     bool hasSymbols = true;
     std::optional<NextDue> next;
-    bool socketsStarted = true;
-    bool goOnline = false;
-    SchedTime dialStart = 0;
-    SchedTime lastActivity = 0;
-    bool ownConnection = false;
     bool dialupConnected = true;
     std::string countdown;
     std::function<void()> onDispatch;
@@ -51,28 +46,24 @@ struct Fake : ISchedulerDocument, ISchedulerNetwork, ISchedulerFrame {
     void CheckTimeouts(int s) override { log.push_back("CheckTimeouts " + std::to_string(s)); }
     void SaveEndOfDayHistory() override { log.push_back("SaveEndOfDayHistory"); }
     void PurgeIntradayHistory() override { log.push_back("PurgeIntradayHistory"); }
-    void DispatchNextUpdate() override
+    void DispatchNextUpdate()
     {
         log.push_back("DispatchNextUpdate");
         if (onDispatch)
             onDispatch();
     }
-    void QueueDueSymbols() override { log.push_back("QueueDueSymbols"); }
+    void QueueDueSymbols() { log.push_back("QueueDueSymbols"); }
     void CloseAllClients() override { log.push_back("CloseAllClients"); }
     void EmptyQueue() override { log.push_back("EmptyQueue"); }
     std::optional<NextDue> GetNextDueSymbol() const override { return next; }
-    // network
-    bool SocketsStarted() const override { return socketsStarted; }
-    bool GoOnlineWanted() const override { return goOnline; }
-    void ClearGoOnlineWanted() override { goOnline = false; }
-    SchedTime DialStartTime() const override { return dialStart; }
-    void ClearDialStartTime() override { dialStart = 0; }
-    SchedTime LastActivityTime() const override { return lastActivity; }
-    bool HoldsOwnConnection() const override { return ownConnection; }
+    // network: the session's step runs dispatch and queueing as the flags allow
     bool IsDialupConnected() const override { return dialupConnected; }
-    void EnsureNetwork() override { log.push_back("EnsureNetwork"); }
-    void ReconnectNetwork() override { log.push_back("ReconnectNetwork"); }
-    void CloseNetwork() override { log.push_back("CloseNetwork"); }
+    void NetworkStep(bool updatesOn, bool stopped) override
+    {
+        DispatchNextUpdate();
+        if (updatesOn && !stopped)
+            QueueDueSymbols();
+    }
     // frame
     SchedTime Now() const override { return now; }
     bool HasDocument() const override { return hasDocument; }
@@ -192,28 +183,27 @@ TEST(CountdownTextTest, Table)
 
 TEST_F(SchedulerTest, OrderOfWorkInOneTick)
 {
-    // Market open at start, so the tick at 16:31 sees the close; a request is active, a dial-up
-    // connection the program made is idle, and a flashing alert repeats.
+    // Market open at start, so the tick at 16:31 sees the close; a request is active and a
+    // flashing alert repeats.
     s.displayTicker = true;
-    s.rasEnabled = true;
-    s.rasClose = true;
-    s.rasCloseTimeout = 1;
     s.alerts = {ALERT_FLASH, 0, 60};
     StartAt(Local(3, 16, 0));
     ASSERT_TRUE(sched.UpdatesOn());
     alerts.Notify(true, s.alerts);
     fake.activeRequests = true;
-    fake.ownConnection = true;
-    fake.lastActivity = Local(3, 16, 29);
 
     TickAt(Local(3, 16, 31));
     EXPECT_EQ(fake.log, (V{"ShowTicker 1", "CheckTimeouts 60", "SaveEndOfDayHistory",
-                           "DispatchNextUpdate",
-                           "Status Inactivity timeout; closing dial-up connection.",
-                           "CloseAllClients", "EmptyQueue", "CloseNetwork", "FireAlert",
-                           "Countdown"}));
+                           "DispatchNextUpdate", "FireAlert", "Countdown"}));
     EXPECT_FALSE(sched.UpdatesOn());
     EXPECT_EQ(fake.countdown, "Updates are off");
+
+    // With the file missing, the stop comes right after the clock, before everything else.
+    sched.SetServerParamsMissing(true);
+    TickAt(Local(3, 16, 32));
+    EXPECT_EQ(fake.log, (V{"ShowTicker 1", "CloseAllClients", "EmptyQueue", "Status Idle",
+                           "CheckTimeouts 60", "DispatchNextUpdate", "FireAlert",
+                           "Countdown"}));
 }
 
 TEST_F(SchedulerTest, NoDocumentDoesNothing)
@@ -306,47 +296,6 @@ TEST_F(SchedulerTest, MissingServerParametersKeepUpdatesOffWithoutTouchingTheSet
     EXPECT_EQ(s.autoUpdate, 2);  // what is saved at exit stays the user's choice
 }
 
-TEST_F(SchedulerTest, NetworkBranches)
-{
-    s.autoUpdate = 1;
-    s.noWeekends = false;
-    s.rasEnabled = true;
-    s.rasClose = true;
-    s.rasCloseTimeout = 1;
-    StartAt(Local(3, 12, 0));
-
-    // Waiting for the network: bring it up, nothing else this tick.
-    fake.socketsStarted = false;
-    fake.goOnline = true;
-    TickAt(Local(3, 12, 0, 1));
-    EXPECT_EQ(fake.Work(), V{"EnsureNetwork"});
-    EXPECT_FALSE(fake.goOnline);
-
-    // A dial that has not connected is given up after max(timeout, 2) minutes.
-    fake.dialStart = Local(3, 12, 0);
-    TickAt(Local(3, 12, 1, 59));
-    EXPECT_EQ(fake.Work(), (V{"DispatchNextUpdate", "QueueDueSymbols"}));
-    TickAt(Local(3, 12, 2));
-    EXPECT_EQ(fake.Work(), V{"ReconnectNetwork"});
-    EXPECT_EQ(fake.dialStart, 0);
-
-    // The idle hang-up keeps the plain timeout of one minute.
-    fake.socketsStarted = true;
-    fake.ownConnection = true;
-    fake.lastActivity = Local(3, 12, 5, 30);
-    TickAt(Local(3, 12, 6, 29));
-    EXPECT_EQ(fake.Work(), (V{"DispatchNextUpdate", "QueueDueSymbols"}));
-    TickAt(Local(3, 12, 6, 30));
-    EXPECT_EQ(fake.Work(), (V{"DispatchNextUpdate", "QueueDueSymbols",
-                              "Status Inactivity timeout; closing dial-up connection.",
-                              "CloseAllClients", "EmptyQueue", "CloseNetwork"}));
-
-    // Not our connection, or hang-up off: never closed.
-    fake.ownConnection = false;
-    TickAt(Local(3, 13, 0));
-    EXPECT_EQ(fake.Work(), (V{"DispatchNextUpdate", "QueueDueSymbols"}));
-}
-
 TEST_F(SchedulerTest, TimeoutsOnlyWithActiveRequestsAndANonZeroTimeout)
 {
     StartAt(Local(3, 12, 0));
@@ -378,8 +327,6 @@ TEST_F(SchedulerTest, ReentrantTickStartsNoNetworkWork)
     // That tick, and any tick while a modal dialog is open, only moves the clock.
     StartAt(Local(3, 12, 0));
     fake.activeRequests = true;
-    fake.goOnline = true;
-    fake.socketsStarted = true;
     fake.next = NextDue{nullptr, "IBM", 61};
     bool nested = false;
     fake.onDispatch = [&] {
