@@ -474,7 +474,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* pErro
                    std::uint64_t maxBytes)
 {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a FIFO given as a document must not hang the open; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (pError)
             *pError = ErrnoText("Cannot open", path);

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace filetest;
 
@@ -516,6 +517,9 @@ TEST_F(DocumentFile, AFailedOpenSaysWhyAndLeavesTheDocumentEmpty)
     EXPECT_EQ(prompt.asked.size(), 2u);
     EXPECT_FALSE(doc.OnOpenDocument(dir.Path()));  // a directory is not a document
     EXPECT_EQ(prompt.asked.size(), 3u);
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_FALSE(doc.OnOpenDocument(dir / "fifo"));  // refused, without waiting for a writer
+    EXPECT_EQ(prompt.asked.size(), 4u);
 }
 
 // ---- the credentials guard ----
