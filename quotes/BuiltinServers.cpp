@@ -9,30 +9,18 @@
 
 namespace {
 
-// clang-format off
-const std::array<BuiltinServer, 12> kBuiltinServers = {{
-    {"PC Quote MarketSmart Delayed", false,
-        R"tkr(
-url=www.pcquote.com
-Lurl=www.pcquote.com
-urlfN=http://news.pcquote.com/cgi-bin/headlines.cgi?Query=%s
-hR=http://www.pcquote.com/cgi-bin/client.exe)tkr",
-        R"tkr(
-urlfS=0
+// The two PC Quote MarketSmart services read the same pages.
+constexpr std::string_view kPcQuoteMarketSmart = R"tkr(
 cgi=/cgi-bin/getquote.exe
 q=TICKER=%s
 hKA=1
 hH=1
-cgiOC=/cgi-bin/options.dll
-qOC=TICKER=%s
 post=0
 mu=5
 pK=>Last Sale<
 pO=1
 nK=>Net Asset Value
 nO=1
-mK=>7 Day Yield
-mO=1
 iK=>Current<
 iO=1
 cK=>Net Change<
@@ -85,14 +73,12 @@ ltK=>Time of Last Sale<
 ltO=1
 ltsK=>Size of Last Sale<
 optR=.
-Mms=10
 ltsO=1
 Mcgi=/cgi-bin/client.exe
 Mq=%s
 MreqT=0
 Mp=1
 Msf0=quote%d=%s
-MsfA=ACTION=GET
 MrspT=0
 MsK=/cgi-bin/getquote.exe?TICKER=%s"
 MnfK=Symbol Not Found
@@ -121,11 +107,99 @@ LnSF=0
 LnxK=[Next]
 LnxuK=namelook.exe?TICKER=
 LprK=[Previous]
-LpruK=namelook.exe?TICKER=)tkr"},
+LpruK=namelook.exe?TICKER=)tkr";
+
+// Yahoo! and Yahoo! UK lay their quote pages out alike.
+constexpr std::string_view kYahooPages = R"tkr(
+post=0
+pK=>Last Trade
+pO=2
+pSC=>
+nK=>Net Asset Value
+nO=2
+nSC=>
+nS=1
+mK=>7-day Yield
+mO=2
+mSC=>
+mS=1
+cK=>Change
+cO=2
+cpK=>Change
+cpO=2
+cpSC=(
+vK=>Volume
+vO=2
+preK=>Prev Close
+preO=2
+tlK=>Day's Range
+tlO=2
+thK=>Day's Range
+thO=2
+thHSC=-
+thHS=1
+bK=>Bid
+bO=2
+aK=>Ask
+aO=2
+oK=>Open
+oO=2
+ylK=>52-week Range
+ylO=2
+yhK=>52-week Range
+yhO=2
+yhHSC=-
+yhHS=1
+eK=>Earn/Shr
+eO=2
+peK=>P/E
+peO=2
+dK=>Div/Shr
+dO=2
+dQ=0
+yK=>Yield
+yO=1
+exK=</strong> (
+exO=0
+nfK=No such ticker symbol
+scK=See ticker symbol
+ltK=>Last Trade
+ltO=2
+Mms=10
+MreqT=1
+Mp=0
+MrspT=1
+MnfO=0
+MscK=See ticker symbol
+MscO=1
+MnVO=-3
+Lp=0
+LnO=1
+LnSC=>
+LnSF=0)tkr";
+
+// clang-format off
+const std::array<BuiltinServer, 12> kBuiltinServers = {{
+    {"PC Quote MarketSmart Delayed", false,
+        R"tkr(
+url=www.pcquote.com
+Lurl=www.pcquote.com
+urlfN=http://news.pcquote.com/cgi-bin/headlines.cgi?Query=%s
+hR=http://www.pcquote.com/cgi-bin/client.exe)tkr",
+        kPcQuoteMarketSmart,
+        R"tkr(
+urlfS=0
+cgiOC=/cgi-bin/options.dll
+qOC=TICKER=%s
+mK=>7 Day Yield
+mO=1
+Mms=10
+MsfA=ACTION=GET)tkr"},
     {"StockCenter", false,
         R"tkr(
 url=www.stockcenter.com
 Lurl=www.stockcenter.com)tkr",
+        "",
         R"tkr(
 cgi=/cgi-bin/symquot.cgi
 q=T1=%s
@@ -153,6 +227,7 @@ LnO=6)tkr"},
 url=qs.secapl.com
 Lurl=lookup.secapl.com
 urlfN=http://news.secapl.com/cgi-bin/dtnlink?%s)tkr",
+        "",
         R"tkr(
 cgi=/cgi-bin/qs
 q=tick=%s
@@ -193,6 +268,7 @@ Lex=universe=%s)tkr"},
         R"tkr(
 url=qs.cnnfn.com
 Lurl=search.cnnfn.com)tkr",
+        "",
         R"tkr(
 cgi=/cgi-bin/stockquote
 q=symbols=%s
@@ -240,111 +316,16 @@ LnSF=0)tkr"},
 url=rt.pcquote.com
 Lurl=rt.pcquote.com
 urlfN=http://news.pcquote.com/cgi-bin/headlines.cgi?Query=%s)tkr",
+        kPcQuoteMarketSmart,
         R"tkr(
 cookRR=1
-cgi=/cgi-bin/getquote.exe
-q=TICKER=%s
-hKA=1
-hH=1
-post=0
-mu=5
-pK=>Last Sale<
-pO=1
-nK=>Net Asset Value
-nO=1
-iK=>Current<
-iO=1
-cK=>Net Change<
-cO=1
-cpK=>Percent Change<
-cpO=1
-oK=>Open<
-oO=1
-vK=>Volume<
-vO=1
-thK=>High<
-thO=1
-tlK=>Low<
-tlO=1
-thAN=1
-tlAN=1
-yhK=>52 Week High<
-yhO=1
-ylK=>52 Week Low<
-ylO=1
-bK=>Bid<
-bO=1
-aK=>Ask<
-aO=1
-bsK=>Size of Bid & Ask<
-bsO=1
-asK=>Size of Bid & Ask<
-asO=1
-asHS=1
-asHSC=x
-exK=>Exchange<
-exO=1
-snK=/bin/headlines?Query=
-snO=0
-snHR=1
-preK=>Previous Close<
-preO=1
-yK=>Yield<
-yO=1
-dK=>Dividend Amount<
-dO=1
-dQ=1
-eK=>Earnings per Share<
-eO=1
-peK=P/E Ratio
-peO=1
-nfK=Bad Symbol Entered
-dbeK=failed with status
-ltK=>Time of Last Sale<
-ltO=1
-ltsK=>Size of Last Sale<
-optR=.
 Mms=20
-ltsO=1
-Mcgi=/cgi-bin/client.exe
-Mq=%s
-MreqT=0
-Mp=1
-Msf0=quote%d=%s
-MsfA=ACTION=GET&quotename=
-MrspT=0
-MsK=/cgi-bin/getquote.exe?TICKER=%s"
-MnfK=Symbol Not Found
-MnfO=0
-MnVO=0
-McVO=2
-MltVO=3
-MbVO=4
-MaVO=5
-MsVO=6
-MoVO=7
-MpVO=1
-MhVO=8
-MlVO=9
-MvVO=10
-Lcgi=/cgi-bin/namelook.exe
-Lq=TICKER=%s
-Lp=0
-LiK=getquote.exe?TICKER=
-LiDF=1
-LnO=1
-LiT="
-LnK=left>
-LnT=<
-LnSF=0
-LnxK=[Next]
-LnxuK=namelook.exe?TICKER=
-LprK=[Previous]
-LpruK=namelook.exe?TICKER=)tkr"},
+MsfA=ACTION=GET&quotename=)tkr"},
     {"Lombard Delayed", false,
         R"tkr(
 url=www.lombard.com
 Lurl=www.lombard.com)tkr",
+        "",
         R"tkr(
 cgi=/cgi-bin/PACenter/PAQuote
 cgiOC=/cgi-bin/PACenter/PAOptionChain
@@ -408,6 +389,7 @@ LnSF=0)tkr"},
         R"tkr(
 url=www.quote.com
 Lurl=www.quote.com)tkr",
+        "",
         R"tkr(
 cgi=/bin/quote-form
 q=symbols=%s&quotetype=HTML
@@ -473,6 +455,7 @@ url=quotes.networth.com
 urlN=funds.networth.com
 urlM=quotes.networth.com
 Lurl=quotes.networth.com)tkr",
+        "",
         R"tkr(
 cgi=/cgi-bin/stockclnt
 cgiN=/cgi-bin/net_asset_value
@@ -532,91 +515,27 @@ LnO=-9)tkr"},
 url=quote.yahoo.com
 Lurl=quote.yahoo.com
 urlfN=http://biz.yahoo.com/news/%s.html)tkr",
+        kYahooPages,
         R"tkr(
 cgi=/quotes
 q=SYMBOLS=%s&detailed=t
-post=0
-pK=>Last Trade
-pO=2
-pSC=>
-nK=>Net Asset Value
-nO=2
-nSC=>
-nS=1
-mK=>7-day Yield
-mO=2
-mSC=>
-mS=1
-cK=>Change
-cO=2
-cpK=>Change
-cpO=2
-cpSC=(
-vK=>Volume
-vO=2
-preK=>Prev Close
-preO=2
-tlK=>Day's Range
-tlO=2
-thK=>Day's Range
-thO=2
-thHSC=-
-thHS=1
-bK=>Bid
-bO=2
-aK=>Ask
-aO=2
-oK=>Open
-oO=2
-ylK=>52-week Range
-ylO=2
-yhK=>52-week Range
-yhO=2
-yhHSC=-
-yhHS=1
-eK=>Earn/Shr
-eO=2
-peK=>P/E
-peO=2
-dK=>Div/Shr
-dO=2
-dQ=0
-yK=>Yield
-yO=1
-exK=</strong> (
-exO=0
 snK=>News<
 snO=-1
-nfK=No such ticker symbol
-scK=See ticker symbol
-ltK=>Last Trade
-ltO=2
-Mms=10
 Mcgi=/quotes
 Mq=SYMBOLS=%s&detailed=t
-MreqT=1
-Mp=0
-MrspT=1
 MsK=:%s)
 MnfK=/lookup?SEARCH=%s
-MnfO=0
-MscK=See ticker symbol
-MscO=1
-MnVO=-3
 Lcgi=/lookup
 Lq=SEARCH=%s
-Lp=0
 LiK=/quotes?symbols=
 LiDL=1
 LiT=&
-LnO=1
-LnT=0
-LnSC=>
-LnSF=0)tkr"},
+LnT=0)tkr"},
     {"E*Trade Delayed", true,
         R"tkr(
 url=quote.etrade.com
 Lurl=quote.etrade.com)tkr",
+        "",
         R"tkr(
 cgi=/cgi-bin/api_quotes
 q=&Symbol=%s
@@ -672,6 +591,7 @@ LnSF=0)tkr"},
     {"Swissquote", false,
         R"tkr(
 url=www.swissquote.ch)tkr",
+        "",
         R"tkr(
 cgi=/cgi-bin/mfs/stockquote
 q=symbol=%s
@@ -713,89 +633,24 @@ snO=0)tkr"},
         R"tkr(
 url=uk.finance.yahoo.com
 Lurl=uk.finance.yahoo.com)tkr",
+        kYahooPages,
         R"tkr(
 cgi=/quotes/ukie/quote
 q=symbols=%s&detailed=t
-post=0
-pK=>Last Trade
-pO=2
-pSC=>
-nK=>Net Asset Value
-nO=2
-nSC=>
-nS=1
-mK=>7-day Yield
-mO=2
-mSC=>
-mS=1
-cK=>Change
-cO=2
-cpK=>Change
-cpO=2
-cpSC=(
-vK=>Volume
-vO=2
-preK=>Prev Close
-preO=2
-tlK=>Day's Range
-tlO=2
-thK=>Day's Range
-thO=2
-thHSC=-
-thHS=1
-bK=>Bid
-bO=2
-aK=>Ask
-aO=2
-oK=>Open
-oO=2
-ylK=>52-week Range
-ylO=2
-yhK=>52-week Range
-yhO=2
-yhHSC=-
-yhHS=1
-eK=>Earn/Shr
-eO=2
-peK=>P/E
-peO=2
-dK=>Div/Shr
-dO=2
-dQ=0
-yK=>Yield
-yO=1
-exK=</strong> (
-exO=0
 snK=>Last Trade
 snO=-4
-nfK=No such ticker symbol
-scK=See ticker symbol
-ltK=>Last Trade
 eD=1
-ltO=2
-Mms=10
 Mcgi=/quotes/ukie/quote
 Mq=symbols=%s&detailed=t
-Mp=0
-MreqT=1
-MrspT=1
 MsK=(%s)
 MsKS=*
 MnfK=/lookup?search=%s
-MnfO=0
-MscK=See ticker symbol
-MscO=1
-MnVO=-3
 Lcgi=/quotes/ukie/search
 Lq=search=%s
-Lp=0
 LiK=/quote?detailed=t&symbols=
 LspT=1
 LiT=>
-LnO=1
-LnSC=>
 LnT=<
-LnSF=0
 Lex=market=%s)tkr"},
 }};
 // clang-format on
@@ -817,6 +672,7 @@ void CQuoteServerList::AddBuiltinServers()
         server.m_nId = id++;
         server.m_bExchangeChoice = builtin.bExchangeChoice;
         ApplyParamLines(server, builtin.strHosts);
+        ApplyParamLines(server, builtin.strSharedParams);
         ApplyParamLines(server, builtin.strParams);
         AddServer(server);
     }

@@ -53,52 +53,24 @@ int ToOffset(std::size_t pos)
 
 }  // namespace
 
-bool SkipToNumber(std::string_view line, std::size_t& pos, bool bAllowNegative)
-{
-    const std::size_t from = pos;
-    std::size_t p = pos;
-    while (p < line.size() && !IsAsciiDigit(line[p])) {
-        if (line[p] == '<') {
-            const std::size_t close = line.find('>', p);
-            if (close == std::string_view::npos)
-                return false;
-            p = close + 1;
-            continue;
-        }
-        if (line[p] == '-' && !bAllowNegative)
-            return false;
-        ++p;
-    }
-    if (p >= line.size())
-        return false;
-    if (p > from && line[p - 1] == '.')
-        --p;
-    if (bAllowNegative)
-        BackUpToSign(line, p);
-    pos = p;
-    return true;
-}
+namespace {
 
-bool SkipToWord(std::string_view line, std::size_t& pos, bool bTakeSign)
+// The scan both skips share: tags are stepped over whole, "&nbsp" entities too when asked, and
+// a '-' either ends the scan or is stepped over. A '.' just before a digit is taken in.
+bool SkipTo(std::string_view line, std::size_t& pos, bool bWord, bool bSign)
 {
     const std::size_t from = pos;
     std::size_t p = pos;
-    while (p < line.size() && !IsAsciiAlnum(line[p])) {
-        if (line[p] == '<') {
-            const std::size_t close = line.find('>', p);
+    while (p < line.size() && !(bWord ? IsAsciiAlnum(line[p]) : IsAsciiDigit(line[p]))) {
+        const bool tag = line[p] == '<';
+        if (tag || (bWord && line[p] == '&' && IsNbspAt(line, p))) {
+            const std::size_t close = line.find(tag ? '>' : ';', p);
             if (close == std::string_view::npos)
                 return false;
             p = close + 1;
             continue;
         }
-        if (line[p] == '&' && IsNbspAt(line, p)) {
-            const std::size_t semi = line.find(';', p);
-            if (semi == std::string_view::npos)
-                return false;
-            p = semi + 1;
-            continue;
-        }
-        if (line[p] == '-' && !bTakeSign)
+        if (line[p] == '-' && !bSign)
             return false;
         ++p;
     }
@@ -106,10 +78,22 @@ bool SkipToWord(std::string_view line, std::size_t& pos, bool bTakeSign)
         return false;
     if (IsAsciiDigit(line[p]) && p > from && line[p - 1] == '.')
         --p;
-    if (bTakeSign)
+    if (bSign)
         BackUpToSign(line, p);
     pos = p;
     return true;
+}
+
+}  // namespace
+
+bool SkipToNumber(std::string_view line, std::size_t& pos, bool bAllowNegative)
+{
+    return SkipTo(line, pos, false, bAllowNegative);
+}
+
+bool SkipToWord(std::string_view line, std::size_t& pos, bool bTakeSign)
+{
+    return SkipTo(line, pos, true, bTakeSign);
 }
 
 void BackUpToSign(std::string_view line, std::size_t& pos)

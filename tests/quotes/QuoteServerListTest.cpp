@@ -55,6 +55,7 @@ TEST(BuiltinServers, EveryLineOfTheTableIsAKnownKeyWithAUsableValue)
         CQuoteServer s;
         s.SetDefaults();
         EXPECT_EQ(ApplyParamLines(s, b.strHosts), 0) << b.strName;
+        EXPECT_EQ(ApplyParamLines(s, b.strSharedParams), 0) << b.strName;
         EXPECT_EQ(ApplyParamLines(s, b.strParams), 0) << b.strName;
     }
 }
