@@ -150,28 +150,32 @@ bool ReadTextValue(std::string_view line, std::size_t pos, std::string& value)
     return true;
 }
 
-bool ReadNumberAt(const CQuotePage& page, LineMatch match, int nLineOffset, double* pValue,
-                  const NumberRule& rule)
+namespace {
+
+template <class T, class Parse>
+bool ReadValueAt(const CQuotePage& page, LineMatch match, int nLineOffset, T* pValue,
+                 const NumberRule& rule, Parse parse)
 {
     const std::optional<LineMatch> at = Move(page, match, nLineOffset);
     if (!at)
         return false;
     const std::string_view line = page.GetLine(at->line);
     std::size_t pos = at->pos;
-    return FindNumber(line, pos, rule) &&
-        ParseHtmlNumber(line, ToOffset(pos), pValue, rule.bThousands);
+    return FindNumber(line, pos, rule) && parse(line, ToOffset(pos), pValue, rule.bThousands);
+}
+
+}  // namespace
+
+bool ReadNumberAt(const CQuotePage& page, LineMatch match, int nLineOffset, double* pValue,
+                  const NumberRule& rule)
+{
+    return ReadValueAt(page, match, nLineOffset, pValue, rule, ParseHtmlNumber);
 }
 
 bool ReadIntegerAt(const CQuotePage& page, LineMatch match, int nLineOffset, int* pValue,
                    const NumberRule& rule)
 {
-    const std::optional<LineMatch> at = Move(page, match, nLineOffset);
-    if (!at)
-        return false;
-    const std::string_view line = page.GetLine(at->line);
-    std::size_t pos = at->pos;
-    return FindNumber(line, pos, rule) &&
-        ParseInteger(line, ToOffset(pos), pValue, rule.bThousands);
+    return ReadValueAt(page, match, nLineOffset, pValue, rule, ParseInteger);
 }
 
 bool ReadTextAt(const CQuotePage& page, LineMatch match, int nLineOffset, std::string* pText,
