@@ -31,12 +31,16 @@ bool AppendFixedFast(std::string& out, double v, int nDecimals, bool bThousands)
     auto n = static_cast<unsigned long long>(whole) + (frac > 0.5 ? 1 : 0);
     char buf[40];
     char* p = buf + sizeof buf;
-    for (int i = 0; i < nDecimals; ++i) {
-        *--p = static_cast<char>('0' + n % 10);
-        n /= 10;
-    }
-    if (nDecimals > 0)
+    if (nDecimals > 0) {
+        const auto pow = static_cast<unsigned long long>(kPow10[nDecimals]);
+        auto f = static_cast<unsigned>(n % pow);
+        n /= pow;
+        for (int i = 0; i < nDecimals; ++i) {
+            *--p = static_cast<char>('0' + f % 10);
+            f /= 10;
+        }
         *--p = '.';
+    }
     int nDigits = 0;
     do {
         if (bThousands && nDigits > 0 && nDigits % 3 == 0)

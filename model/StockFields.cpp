@@ -173,18 +173,27 @@ void CStockInfo::FormatNumber(double dValue, std::string& text, unsigned nFormat
     double i = 0, n = 0, d = 0;
     if (fmt.m_nFractions != 1 && !bDecimal && !IsIndex() &&
         SplitFraction(dValue, &i, &n, &d)) {
+        // Whole numbers: the integer part is below 2^63 whenever the value is, and the
+        // numerator and denominator are at most 64.
+        const bool bSmall = std::fabs(i) < 9e18;
+        const auto appendWhole = [&](double w) {
+            if (bSmall)
+                text += std::to_string(static_cast<long long>(w));
+            else
+                AppendFixed(text, w, 0);
+        };
         if (n != 0 && i != 0) {
-            AppendFixed(text, i, 0);
+            appendWhole(i);
             text.push_back(' ');
-            AppendFixed(text, std::fabs(n), 0);
+            appendWhole(std::fabs(n));
             text.push_back('/');
-            AppendFixed(text, d, 0);
+            appendWhole(d);
         } else if (n != 0) {
-            AppendFixed(text, n, 0);
+            appendWhole(n);
             text.push_back('/');
-            AppendFixed(text, d, 0);
+            appendWhole(d);
         } else {
-            AppendFixed(text, i, 0);
+            appendWhole(i);
         }
         return;
     }

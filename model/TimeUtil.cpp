@@ -2,13 +2,51 @@
 
 #include <cstdio>
 
-std::tm LocalTm(Time64 t)
+namespace {
+
+std::tm LibraryLocalTm(Time64 t)
 {
     std::tm tm{};
     const std::time_t tt = static_cast<std::time_t>(t);
     if (!localtime_r(&tt, &tm))
         tm = std::tm{};
     return tm;
+}
+
+// The last day looked up, as [start, end): views ask for the day of many times of the same
+// day in a row, and mktime is far slower than a compare. The zone the day was computed in is
+// kept with it, so a change of TZ (followed by tzset, as always) is never answered stale.
+// A day of 24 hours with one offset throughout also answers LocalTm from its midnight.
+struct DayCache {
+    Time64 start = 1;
+    Time64 end = 0;
+    const char* zone0 = nullptr;
+    const char* zone1 = nullptr;
+    long offset = 0;
+    bool bUniform = false;
+    std::tm midnight{};
+
+    bool Holds(Time64 t) const
+    {
+        return t >= start && t < end && zone0 == tzname[0] && zone1 == tzname[1] &&
+               offset == timezone;
+    }
+};
+thread_local DayCache t_day;
+
+}  // namespace
+
+std::tm LocalTm(Time64 t)
+{
+    if (t_day.bUniform && t_day.Holds(t)) {
+        std::tm tm = t_day.midnight;
+        const int s = static_cast<int>(t - t_day.start);
+        tm.tm_hour = s / 3600;
+        tm.tm_min = s / 60 % 60;
+        tm.tm_sec = s % 60;
+        return tm;
+    }
+    return LibraryLocalTm(t);
 }
 
 Time64 MakeLocalTime(std::tm tm)
@@ -29,43 +67,32 @@ Time64 MakeLocalDateTime(int year, int month, int day, int hour, int minute, int
     return MakeLocalTime(tm);
 }
 
-namespace {
-
-// The last day looked up, as [start, end): views ask for the day of many times of the same
-// day in a row, and mktime is far slower than a compare. The zone the day was computed in is
-// kept with it, so a change of TZ (followed by tzset, as always) is never answered stale.
-struct DayCache {
-    Time64 start = 1;
-    Time64 end = 0;
-    const char* zone0 = nullptr;
-    const char* zone1 = nullptr;
-    long offset = 0;
-
-    bool SameZone() const { return zone0 == tzname[0] && zone1 == tzname[1] && offset == timezone; }
-};
-thread_local DayCache t_day;
-
-}  // namespace
-
 Time64 GetDayStart(Time64 t)
 {
-    if (t >= t_day.start && t < t_day.end && t_day.SameZone())
+    if (t_day.Holds(t))
         return t_day.start;
-    std::tm tm = LocalTm(t);
+    std::tm tm = LibraryLocalTm(t);
     tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
     const Time64 start = MakeLocalTime(tm);
     ++tm.tm_mday;
     const Time64 end = MakeLocalTime(tm);
     if (start == -1 || start > t || end <= t) {
         // A time the library cannot place: fall back to plain arithmetic on the local clock.
-        const std::tm lt = LocalTm(t);
+        const std::tm lt = LibraryLocalTm(t);
         return t - (lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec);
     }
-    t_day.start = start;
-    t_day.end = end;
-    t_day.zone0 = tzname[0];
-    t_day.zone1 = tzname[1];
-    t_day.offset = timezone;
+    DayCache c;
+    c.start = start;
+    c.end = end;
+    c.zone0 = tzname[0];
+    c.zone1 = tzname[1];
+    c.offset = timezone;
+    c.midnight = LibraryLocalTm(start);
+    const std::tm last = LibraryLocalTm(end - 1);
+    c.bUniform = end - start == 86400 && c.midnight.tm_hour == 0 && c.midnight.tm_min == 0 &&
+                 c.midnight.tm_sec == 0 && last.tm_gmtoff == c.midnight.tm_gmtoff &&
+                 last.tm_isdst == c.midnight.tm_isdst;
+    t_day = c;
     return start;
 }
 

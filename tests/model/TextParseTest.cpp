@@ -325,3 +325,29 @@ TEST(TextParseLimits, ExtremeNumbersAreRefusedOrSaturated)
 }
 
 }  // namespace
+
+namespace {
+
+class LocalTime : public NewYorkTime {};
+
+TEST_F(LocalTime, AgreesWithTheLibraryAroundDaylightSavingChanges)
+{
+    // Every 7 minutes across the spring and autumn changes of 2024, with the day looked up
+    // first (as the field texts do), LocalTm must give what localtime_r gives.
+    for (Time64 from : {MakeLocalDateTime(2024, 3, 9), MakeLocalDateTime(2024, 11, 2)}) {
+        for (Time64 t = from; t < from + 3 * 86400; t += 7 * 60) {
+            GetDayStart(t);
+            std::tm want{};
+            const std::time_t tt = static_cast<std::time_t>(t);
+            localtime_r(&tt, &want);
+            const std::tm got = LocalTm(t);
+            ASSERT_EQ(got.tm_hour, want.tm_hour) << t;
+            ASSERT_EQ(got.tm_min, want.tm_min) << t;
+            ASSERT_EQ(got.tm_sec, want.tm_sec) << t;
+            ASSERT_EQ(got.tm_mday, want.tm_mday) << t;
+            ASSERT_EQ(got.tm_isdst, want.tm_isdst) << t;
+        }
+    }
+}
+
+}  // namespace
