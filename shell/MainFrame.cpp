@@ -203,9 +203,10 @@ bool CMainFrame::Create()
         ShowTrayIcon(true);
 
     UpdateServerCombo();
-    std::vector<std::string> dirs;
-    for (const QString& d : ServerParamsDirectories())
-        dirs.push_back(ToPath(d));
+    std::vector<std::string> dirs = m_services.serverParamsDirs;
+    if (dirs.empty())
+        for (const QString& d : ServerParamsDirectories())
+            dirs.push_back(ToPath(d));
     ApplyServerParams(dirs);
 
     // Updates-on is derived only now, with the market hours and the Server Parameters known.

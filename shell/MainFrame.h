@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -51,6 +52,9 @@ struct CMainFrameServices {
     IUpdateClientFactory* pClientFactory = nullptr;  // null: no quote is ever fetched
     IDialUp* pDialUp = nullptr;                      // null: no dial-up service
     std::function<Time64()> clock;                   // null: the system clock
+    // Where the Server Parameters file is looked for; empty: the data directory, then the
+    // program's read-only directories.
+    std::vector<std::string> serverParamsDirs;
 };
 
 class CMainFrame : public QMainWindow,

@@ -69,6 +69,14 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
             box.exec();
         };
     }
+    if (!showWarning) {
+        showWarning = [this](const QString& text) {
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tickora"), text,
+                            QMessageBox::Ok, m_frame.get());
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        };
+    }
     if (!showHelp) {
         showHelp = [](const HelpRequest& r) {
             const QString file = FindReadOnlyFile(QString::fromLatin1(kHelpFileName));
@@ -107,6 +115,7 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
     CMainFrameServices services;
     services.pStore = &store;
     services.pCredentials = m_stores.pCredentials;
+    services.serverParamsDirs = serverParamsDirs;
     m_clientFactory = std::make_unique<CClientFactory>();
     m_dialup = CreateDialUp();
     services.pClientFactory = m_clientFactory.get();
@@ -139,10 +148,8 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
 
     if (!m_frame->ServerParamsLoaded())
         m_frame->RunModal([&] {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tickora"),
-                            QString::fromLatin1(kRequiredFilesFailed), QMessageBox::Ok,
-                            m_frame.get());
-            return box.exec();
+            showWarning(QString::fromLatin1(kRequiredFilesFailed));
+            return 0;
         });
 
     CSettings& settings = m_frame->Settings();
@@ -195,11 +202,8 @@ void CQuotewellApp::OnHelpReleaseNotes()
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         const QString shown = ProgramDirectory() + QStringLiteral("/release.rtf");
         m_frame->RunModal([&] {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tickora"),
-                            FromAnsi(SubstituteArgs(kFileNotFound, {ToAnsi(shown)})),
-                            QMessageBox::Ok, m_frame.get());
-            box.setTextFormat(Qt::PlainText);
-            return box.exec();
+            showWarning(FromAnsi(SubstituteArgs(kFileNotFound, {ToAnsi(shown)})));
+            return 0;
         });
         return;
     }

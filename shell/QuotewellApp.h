@@ -51,8 +51,11 @@ public:
     std::function<void(const HelpRequest&)> showHelp;
     // Opens a file with the desktop's program for it; false when it could not start.
     std::function<bool(const QString&)> openFile;
-    // Message boxes shown before the main window exists; tests replace it.
+    // The start-up messages (the missing document, the required files); tests replace them.
     std::function<void(const QString&)> showInformation;
+    std::function<void(const QString&)> showWarning;
+    // Where the Server Parameters file is looked for (empty: the usual places).
+    std::vector<std::string> serverParamsDirs;
 
     void WinHelp(unsigned context, unsigned command);
     void OnHelpQuickStart();

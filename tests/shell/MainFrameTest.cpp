@@ -1,0 +1,316 @@
+// The main window headless: its bars, panes and menus, what closing saves, the Server
+// Parameters rule, alerts with the tray icon (a deleted symbol or another document lowers the
+// count), minimising to the tray, and commands without a handler doing nothing.
+#include "shell/MainFrame.h"
+
+#include "quotes/ServerParamsCodec.h"
+#include "shell/CommandRouter.h"
+#include "shell/TrayNotifyIcon.h"
+#include "views/BaseReportView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QWidgetAction>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace tickora;
+
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        ::setenv("XDG_DATA_HOME", (m_tmp.path() + "/data").toLocal8Bit().constData(), 1);
+        CTrayNotifyIcon::SetAvailableForTesting(0);
+    }
+    void TearDown() override { CTrayNotifyIcon::SetAvailableForTesting(-1); }
+
+    // A frame over the store; with paramsValid a good Server Parameters file is found.
+    std::unique_ptr<CMainFrame> Make(bool paramsValid = true)
+    {
+        const QString dir = m_tmp.path() + (paramsValid ? "/params" : "/none");
+        if (paramsValid && !QFile::exists(dir + "/tkr.dat")) {
+            QDir().mkpath(dir);
+            QFile f(dir + "/tkr.dat");
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            const std::string image = ScrambleServerParams("[System]\r\nVersion=02218000\r\n");
+            f.write(image.data(), static_cast<qint64>(image.size()));
+        }
+        CMainFrameServices services;
+        services.pStore = &store;
+        services.clock = [this] { return now; };
+        services.serverParamsDirs = {dir.toStdString()};
+        auto frame = std::make_unique<CMainFrame>(services);
+        EXPECT_TRUE(frame->Create());
+        frame->SetAlertEffects({[this] { ++flashes; }, [this] { ++beeps; },
+                                [this](const QString& f) { sounds.append(f); }});
+        frame->InitialUpdate();
+        return frame;
+    }
+
+    QTemporaryDir m_tmp;
+    CMemorySettingsStore store;
+    Time64 now = 1717430400;  // a Monday, 12:00 in New York
+    int flashes = 0, beeps = 0;
+    QStringList sounds;
+};
+
+QStringList ActionTexts(const QList<QAction*>& actions)
+{
+    QStringList t;
+    for (QAction* a : actions)
+        t << (a->isSeparator() ? "-" : qobject_cast<QWidgetAction*>(a) ? "[combo]" : a->toolTip());
+    return t;
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, BarsPanesMenusAndTitle)
+{
+    auto f = Make();
+    QStringList menus;
+    for (QAction* a : f->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&Symbol", "&View", "&Options", "&Help"}));
+
+    auto bars = f->findChildren<QToolBar*>();
+    ASSERT_EQ(bars.size(), 3);
+    auto bar = [&](const char* name) { return f->findChild<QToolBar*>(name); };
+    EXPECT_EQ(ActionTexts(bar("Standard")->actions()),
+              (QStringList{"New", "Open", "Save", "-", "Cut", "Copy", "Paste", "-", "Print", "About",
+                           "Help", "Software Update Wizard"}));
+    EXPECT_EQ(ActionTexts(bar("Symbol")->actions()),
+              (QStringList{"Intraday Graph", "End of Day Graph", "Allocation Graph", "News", "-",
+                           "View Properties", "-", "[combo]", "-", "New Category",
+                           "Delete Category", "Export Category"}));
+    EXPECT_EQ(ActionTexts(bar("Network")->actions()),
+              (QStringList{"Update All", "Stop", "Go", "-", "[combo]", "-", "Symbol Lookup"}));
+    // Network bar right of the standard bar, the symbol bar on a row of its own.
+    EXPECT_FALSE(f->toolBarBreak(bar("Network")));
+    EXPECT_TRUE(f->toolBarBreak(bar("Symbol")));
+
+    EXPECT_EQ(f->CountdownPane()->width(), 200);
+    EXPECT_EQ(f->windowTitle(), "Tickora - Untitled");
+    auto* splitter = qobject_cast<QSplitter*>(f->centralWidget());
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_EQ(splitter->count(), 1);
+    EXPECT_EQ(splitter->widget(0), f->ReportView());
+
+    // The category combo lists the views; the server combo the enabled services, current one
+    // selected.
+    EXPECT_EQ(f->CategoryCombo()->itemText(0), "All Symbols");
+    EXPECT_EQ(f->CategoryCombo()->itemText(1), "Portfolio");
+    EXPECT_EQ(f->ServerCombo()->count(), 12);
+    EXPECT_EQ(f->ServerCombo()->currentData().toInt(), 8);
+}
+
+TEST_F(MainFrameTest, ClosingSavesPlacementPathAndSettings)
+{
+    store.WriteInt("profile_version", 3);
+    store.WriteInt("autoupdate", 1);
+    store.WriteInt("lastverint", 9);
+    store.WriteString("document_path", "/gone/old.stk");
+    auto f = Make();
+    f->show();
+    f->close();
+    EXPECT_EQ(store.ReadInt("profile_version"), 3);
+    EXPECT_EQ(store.ReadInt("autoupdate"), 1);
+    EXPECT_EQ(store.ReadInt("lastverint"), 9);
+    EXPECT_EQ(store.ReadString("document_path"), "") << "an untitled document stores no path";
+    EXPECT_TRUE(store.Contains("wp.showCmd"));
+    EXPECT_TRUE(store.Contains("wp.right"));
+    EXPECT_TRUE(store.Contains("state", "Toolbars3"));
+}
+
+TEST_F(MainFrameTest, MissingServerParametersKeepsUpdatesOffButNotTheSavedChoice)
+{
+    store.WriteInt("profile_version", 3);
+    store.WriteInt("autoupdate", 1);
+    auto f = Make(false);
+    EXPECT_FALSE(f->ServerParamsLoaded());
+    EXPECT_FALSE(f->Scheduler().UpdatesOn());
+    f->OnTimer();
+    EXPECT_TRUE(f->Scheduler().Stopped());
+    EXPECT_EQ(f->CountdownPane()->text(), "Updates are off");
+    EXPECT_EQ(f->MessagePane()->text(), "Idle");
+    f->close();
+    EXPECT_EQ(store.ReadInt("autoupdate"), 1);
+
+    auto g = Make(true);
+    EXPECT_TRUE(g->ServerParamsLoaded());
+    EXPECT_TRUE(g->Scheduler().UpdatesOn()) << "autoupdate 1 on a Monday";
+}
+
+TEST_F(MainFrameTest, AlertsFlashTheTrayAndStopWhenTheirSymbolsGo)
+{
+    CTrayNotifyIcon::SetAvailableForTesting(1);
+    store.WriteInt("alert_type", ALERT_FLASH);
+    auto f = Make();
+    ASSERT_TRUE(f->Tray());
+    ASSERT_TRUE(f->Tray()->IsShown());
+    EXPECT_EQ(f->Tray()->ToolTip(), "Tickora");
+    CQuotewellDoc& doc = f->Document();
+    CStockInfo* a = doc.GetSymbol(doc.AddSymbol("IBM"));
+    CStockInfo* b = doc.GetSymbol(doc.AddSymbol("MSFT"));
+
+    a->m_bAlert = true;
+    f->NotifyAlert(true);
+    b->m_bAlert = true;
+    f->NotifyAlert(true);
+    EXPECT_EQ(flashes, 2);
+    EXPECT_EQ(f->Tray()->IconKey(), 0) << "two flashes: the icon blinked and is back";
+    f->OnTimer();
+    EXPECT_EQ(flashes, 3) << "a flash every second while in alert";
+    EXPECT_EQ(f->Tray()->IconKey(), 1);
+
+    f->ClearAlert(a);
+    EXPECT_EQ(f->Alerts().Count(), 1);
+    // Deleting the other symbol in alert stops the blinking and restores the tray icon.
+    ASSERT_TRUE(doc.DeleteSymbol(b, false));
+    EXPECT_EQ(f->Alerts().Count(), 0);
+    EXPECT_EQ(f->Tray()->IconKey(), 0);
+    f->OnTimer();
+    EXPECT_EQ(flashes, 3);
+
+    // A new document leaves nothing counted either.
+    CStockInfo* c = doc.GetSymbol(doc.AddSymbol("T"));
+    c->m_bAlert = true;
+    f->NotifyAlert(true);
+    doc.SetModifiedFlag(false);
+    ASSERT_TRUE(f->OnFileNew());
+    EXPECT_EQ(f->Alerts().Count(), 0);
+    const int before = flashes;
+    f->OnTimer();
+    EXPECT_EQ(flashes, before);
+}
+
+TEST_F(MainFrameTest, AlertActionsByType)
+{
+    struct Case {
+        int type;
+        const char* wav;
+        int flashes, beeps, sounds;
+    } cases[] = {
+        {ALERT_BEEP, "", 0, 1, 0},
+        {ALERT_WAVE, "/sounds/ding.wav", 0, 0, 1},
+        {ALERT_WAVE, "", 0, 0, 0},
+        {ALERT_NONE, "", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        flashes = beeps = 0;
+        sounds.clear();
+        store.WriteInt("alert_type", c.type);
+        store.WriteString("alert_wavfile", c.wav);
+        auto f = Make();
+        f->NotifyAlert(true);
+        EXPECT_EQ(flashes, c.flashes) << c.type;
+        EXPECT_EQ(beeps, c.beeps) << c.type;
+        EXPECT_EQ(sounds.size(), c.sounds) << c.type;
+    }
+}
+
+TEST_F(MainFrameTest, MinimisingGoesToTheTrayAndAClickBringsItBack)
+{
+    CTrayNotifyIcon::SetAvailableForTesting(1);
+    auto f = Make();
+    f->show();
+    QApplication::processEvents();
+    f->showMinimized();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(f->isVisible()) << "hidden into the tray";
+    f->Tray()->OnLeftClick();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_FALSE(f->isMinimized());
+
+    // Without the tray icon ("systray" off) minimising stays an ordinary minimise.
+    store.WriteInt("systray", 0);
+    auto g = Make();
+    EXPECT_FALSE(g->Tray() && g->Tray()->IsShown());
+    g->show();
+    g->showMinimized();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(g->isVisible());
+}
+
+TEST_F(MainFrameTest, KeysWithoutAHandlerDoNothing)
+{
+    auto f = Make();
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f.get());
+    f->ReportView()->setFocus();
+    QApplication::processEvents();
+    CQuotewellDoc& doc = f->Document();
+    doc.AddSymbol("IBM");
+    doc.SetModifiedFlag(false);
+    f->Router()->UpdateAll();
+    EXPECT_FALSE(f->Router()->Query(ID_EDIT_UNDO).enabled);
+    for (auto key : {Qt::Key_Z}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(f->ReportView(), &press);
+    }
+    EXPECT_FALSE(doc.IsModified()) << "Ctrl+Z never changes the document";
+    EXPECT_EQ(doc.GetSymbolCount(), 1);
+    // Commands of later parts are there and routed, but off.
+    for (unsigned id : {ID_SYMBOL_UPDATEALL, ID_EDIT_COPY, ID_APP_ABOUT, ID_FILE_PRINT})
+        EXPECT_FALSE(f->Router()->Query(id).enabled) << FindCommand(id)->name;
+    for (unsigned id : {ID_FILE_NEW, ID_FILE_OPEN, ID_VIEW_STATUS_BAR, ID_SORT_ASCENDING})
+        EXPECT_TRUE(f->Router()->Query(id).enabled) << FindCommand(id)->name;
+}
+
+TEST_F(MainFrameTest, MenuPromptsCoverTheCountdownWhileAMenuIsOpen)
+{
+    auto f = Make();
+    f->show();
+    f->OnTimer();
+    ASSERT_TRUE(f->CountdownPane()->isVisible());
+    QMenu* file = f->menuBar()->actions().first()->menu();
+    emit file->aboutToShow();
+    EXPECT_FALSE(f->CountdownPane()->isVisible());
+    emit file->aboutToHide();
+    EXPECT_TRUE(f->CountdownPane()->isVisible());
+}
+
+TEST_F(MainFrameTest, CountdownPaneSizedOncePerSymbol)
+{
+    auto f = Make();
+    int a = 0, b = 0;
+    f->SetCountdownText("Next Update: IBM (00:10)", &a);
+    const int w = f->CountdownPane()->width();
+    f->SetCountdownText("Next Update: IBM (00:09)", &a);
+    EXPECT_EQ(f->CountdownPane()->width(), w);
+    f->SetCountdownText("Next Update: VERYLONGSYMBOL (00:09)", &b);
+    EXPECT_GT(f->CountdownPane()->width(), w);
+    EXPECT_EQ(f->CountdownPane()->text(), "Next Update: VERYLONGSYMBOL (00:09)");
+}
+
+TEST_F(MainFrameTest, CategoryComboAndMenuSelectTheView)
+{
+    auto f = Make();
+    CQuotewellDoc& doc = f->Document();
+    const std::uint16_t id = doc.AddCategory("Tech");
+    f->RefreshCategoryCombo();
+    ASSERT_EQ(f->CategoryCombo()->count(), 3);
+    f->CategoryCombo()->setCurrentIndex(2);
+    EXPECT_EQ(doc.m_nCurrentView, id);
+    EXPECT_TRUE(f->Router()->Execute(tickora::ID_CATEGORY_FIRST + VIEW_PORTFOLIO));
+    EXPECT_EQ(doc.m_nCurrentView, VIEW_PORTFOLIO);
+    EXPECT_EQ(f->GetSelectedCategory(), VIEW_PORTFOLIO);
+    EXPECT_TRUE(f->Router()->Query(tickora::ID_CATEGORY_FIRST + VIEW_PORTFOLIO).checked);
+}
