@@ -7,6 +7,7 @@
 #include "model/TextParse.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -145,16 +146,18 @@ bool CStockInfo::SplitFraction(double dValue, double* pInt, double* pNum, double
 {
     double dInt = 0;
     const double dFrac = std::modf(dValue, &dInt);
-    double n = dFrac * 64;
-    double d = 64;
+    const double n = dFrac * 64;
     if (n != std::floor(n))
         return false;
-    while (n != 0 && std::fmod(n, 2) == 0) {
-        n /= 2;
+    // |n| < 64: small enough for integer halving.
+    int k = static_cast<int>(n);
+    int d = 64;
+    while (k != 0 && k % 2 == 0) {
+        k /= 2;
         d /= 2;
     }
     *pInt = dInt;
-    *pNum = n;
+    *pNum = k;
     *pDen = d;
     return true;
 }
@@ -177,10 +180,13 @@ void CStockInfo::FormatNumber(double dValue, std::string& text, unsigned nFormat
         // numerator and denominator are at most 64.
         const bool bSmall = std::fabs(i) < 9e18;
         const auto appendWhole = [&](double w) {
-            if (bSmall)
-                text += std::to_string(static_cast<long long>(w));
-            else
+            if (!bSmall) {
                 AppendFixed(text, w, 0);
+                return;
+            }
+            char buf[24];
+            const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(w));
+            text.append(buf, r.ptr);
         };
         if (n != 0 && i != 0) {
             appendWhole(i);
