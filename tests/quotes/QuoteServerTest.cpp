@@ -1,6 +1,8 @@
 // The quote-service record: its key table, SetParam's value rules, defaults and copying.
 #include "quotes/QuoteServer.h"
 
+#include "model/StockInfo.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -212,6 +214,12 @@ TEST(QuoteServerTypeLetter, PicksTheLetterOfTheSymbolKind)
         s.SetParam("qL", c.qL);
         EXPECT_EQ(s.GetTypeLetter(c.kind), c.expected) << c.qL << " kind " << c.kind;
     }
+    // From a record: the kind of its symbol.
+    CQuoteServer s = Defaults();
+    s.SetParam("qL", "SFMOI...");
+    EXPECT_EQ(s.GetTypeLetter(CStockInfo("^DJI")), 'I');
+    EXPECT_EQ(s.GetTypeLetter(CStockInfo("@CASH")), 'S');
+    EXPECT_EQ(s.GetTypeLetter(CStockInfo("ABCXX")), 'M');
 }
 
 }  // namespace
