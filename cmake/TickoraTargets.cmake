@@ -1,6 +1,9 @@
 # Shared build rules: warnings, sanitizers and the one-library-per-folder helper.
 
-set(TICKORA_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+set(TICKORA_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TICKORA_WARNINGS -Wshadow=local)
+endif()
 
 if(TICKORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
