@@ -536,6 +536,14 @@ void CMainFrame::RequestClose()
 
 PromptAnswer CMainFrame::Ask(std::string_view text, PromptButtons buttons)
 {
+    if (m_services.prompt) {
+        PromptAnswer answer = PromptAnswer::Cancel;
+        RunModal([&] {
+            answer = m_services.prompt(text, buttons);
+            return 0;
+        });
+        return answer;
+    }
     QMessageBox::StandardButtons b = QMessageBox::Ok;
     QMessageBox::Icon icon = QMessageBox::Information;
     if (buttons == PromptButtons::YesNo) {

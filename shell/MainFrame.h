@@ -55,6 +55,8 @@ struct CMainFrameServices {
     // Where the Server Parameters file is looked for; empty: the data directory, then the
     // program's read-only directories.
     std::vector<std::string> serverParamsDirs;
+    // Answers the document's questions and messages instead of a message box (tests).
+    std::function<PromptAnswer(std::string_view text, PromptButtons buttons)> prompt;
 };
 
 class CMainFrame : public QMainWindow,

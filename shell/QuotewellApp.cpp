@@ -116,6 +116,7 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
     services.pStore = &store;
     services.pCredentials = m_stores.pCredentials;
     services.serverParamsDirs = serverParamsDirs;
+    services.prompt = prompt;
     m_clientFactory = std::make_unique<CClientFactory>();
     m_dialup = CreateDialUp();
     services.pClientFactory = m_clientFactory.get();

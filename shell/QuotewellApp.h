@@ -54,6 +54,8 @@ public:
     // The start-up messages (the missing document, the required files); tests replace them.
     std::function<void(const QString&)> showInformation;
     std::function<void(const QString&)> showWarning;
+    // The document's questions and messages (tests answer them; empty: message boxes).
+    std::function<PromptAnswer(std::string_view, PromptButtons)> prompt;
     // Where the Server Parameters file is looked for (empty: the usual places).
     std::vector<std::string> serverParamsDirs;
 
