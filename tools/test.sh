@@ -10,18 +10,20 @@ FUZZ_SECONDS=${FUZZ_SECONDS:-20}
 export QT_QPA_PLATFORM=offscreen
 
 step() { printf '\n=== %s\n' "$*"; }
+# ctest, without the line per started and passed test (failures still print in full).
+run_ctest() { ctest "$@" --output-on-failure | grep -v -E '^ +Start +[0-9]+:|Test +#[0-9]+: .* Passed +[0-9.]+ sec$'; }
 
 step "GUI-free build (no Qt)"
 cmake -S . -B build-core -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTICKORA_CORE_ONLY=ON -DTICKORA_BENCH=OFF >/dev/null
 cmake --build build-core -j "$JOBS"
-ctest --test-dir build-core -j "$JOBS" --output-on-failure
+run_ctest --test-dir build-core -j "$JOBS"
 
 step "Fuzz targets (clang, libFuzzer, ${FUZZ_SECONDS}s each)"
 CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTICKORA_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j "$JOBS"
 shopt -s nullglob
 for f in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$f" ] || continue
+  [ -f "$f" ] && [ -x "$f" ] || continue
   name=$(basename "$f")
   work=$(mktemp -d)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
@@ -34,18 +36,20 @@ step "ASan+UBSan build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTICKORA_SANITIZE=ON -DTICKORA_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$JOBS"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan -j "$JOBS" --output-on-failure
+  run_ctest --test-dir build-asan -j "$JOBS"
 
 step "Benchmarks (short runs)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$JOBS"
 for b in build/bench/bench_*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "--- $(basename "$b")"
   "$b" --benchmark_min_time=0.01 2>&1 | tail -n 30
 done
 
-step "Main build"
-ctest --test-dir build -j "$JOBS" --output-on-failure
+step "Real peers: a private keyring and a real HTTP proxy"
 bash tools/keyring-test.sh build  # Secret Service tests on a private keyring
 bash tools/proxy-test.sh build  # both HTTP clients through a real tinyproxy with Basic auth
+
+step "Main build"
+run_ctest --test-dir build -j "$JOBS"
