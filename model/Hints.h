@@ -21,7 +21,7 @@ enum : std::uint32_t {
     HINT_SYMBOL_NAME = 0x8,           // CStockInfo*: name column
     HINT_SYMBOL_RENAMED = HINT_SYMBOL_TEXT | HINT_SYMBOL_NAME,  // 10, after a rename
     HINT_SYMBOL_ALL = 0xFFFF,         // CStockInfo* (or none: every row)
-    HINT_SYMBOL_DELETED = 0x10000,    // CStockInfo* about to be deleted
+    HINT_SYMBOL_DELETED = 0x10000,    // CStockInfo* about to be deleted (none: every symbol)
     HINT_RESORT = 0x20000,
     HINT_TOTALS = 0x40000,            // CStockInfo*
     HINT_HOLDING_CHANGED = HINT_TOTALS | HINT_SYMBOL_ALL,  // 0x4FFFF

@@ -180,6 +180,12 @@ bool CQuotewellDoc::RenameSymbol(CStockInfo* pSymbol, std::string_view newText)
 
 void CQuotewellDoc::DeleteAllSymbols()
 {
+    // Views hold the records by pointer (a list row, a chart's symbol): they let go now, as
+    // for one deleted symbol, instead of pointing at freed records until they are rebuilt. Not
+    // a rebuild: that would make the symbol list create a profile in a document about to be
+    // read from a file, and the file's own profile of that name would be hidden behind it.
+    if (!m_symbols.empty())
+        UpdateAllViews(nullptr, HINT_SYMBOL_DELETED);
     m_portfolio.clear();
     for (auto& [id, members] : m_members)
         members.clear();

@@ -85,6 +85,7 @@ public:
     CStockInfo* AdoptSymbol(std::unique_ptr<CStockInfo> pSymbol);
     bool DeleteSymbol(CStockInfo* pSymbol, bool bDeleteHistoryFiles);
     bool RenameSymbol(CStockInfo* pSymbol, std::string_view newText);
+    // Tells the views first: HINT_SYMBOL_DELETED without a record, every symbol is going.
     void DeleteAllSymbols();
     // After code changed m_strSymbol of a record directly.
     void ReindexSymbols();

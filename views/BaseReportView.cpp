@@ -144,8 +144,6 @@ CBaseReportView::CBaseReportView(CQuotewellDoc* pDoc, QWidget* parent)
         return m_pDoc ? CDisplayFormat::FromSettings(m_pDoc->GetSettings(), m_pDoc->Now())
                       : CDisplayFormat{};
     });
-    m_model->SetLiveCheck(
-        [this](const CStockInfo* p) { return m_pDoc && m_pDoc->GetSymbolIndex(p) >= 0; });
     setModel(m_model);
 
     QHeaderView* hdr = header();
@@ -230,6 +228,12 @@ void CBaseReportView::OnUpdate(IDocumentView* /*pSender*/, std::uint32_t lHint,
         UpdateSymbolRow(lHint, stock);
         return;
     }
+    if (lHint & HINT_SYMBOL_DELETED) {
+        // Every symbol is about to go (the document empties itself): all rows at once, the
+        // TOTAL row with them, before a row can point at a freed record.
+        RemoveAllSymbolRows();
+        return;
+    }
 
     // Every row at once: a full rebuild, or one change for all symbols (display settings).
     const bool rebuild = lHint == HINT_FULL_REBUILD || (lHint & HINT_REBUILD_MODIFIED);
@@ -278,6 +282,20 @@ void CBaseReportView::OnUpdate(IDocumentView* /*pSender*/, std::uint32_t lHint,
         if (r >= 0)
             selectionModel()->setCurrentIndex(m_model->index(r, 0), QItemSelectionModel::NoUpdate);
     }
+}
+
+void CBaseReportView::RemoveAllSymbolRows()
+{
+    // An edit in progress ends first: its end refreshes a row through the document, which
+    // must happen while the record still exists.
+    if (ActiveEditor())
+        FinishEdit(true);
+    m_model->BeginBatch();
+    m_model->RemoveAllRows();
+    m_model->SetTotals({});
+    m_model->EndBatch();
+    if (ITickerPort* ticker = Ticker())
+        ticker->RemoveTickerItem(nullptr);
 }
 
 void CBaseReportView::UpdateSymbolRow(std::uint32_t nFlags, CStockInfo* pStock)
@@ -473,10 +491,8 @@ void CBaseReportView::SortRows(int nField, bool bAscending)
         for (size_t i = 0; i < listSize; ++i)
             addEntry((*list)[i], i);
     }
-    std::vector<bool> live(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
-        live[r] = m_model->IsLive(rows[r]);
-        if (live[r])
+        if (rows[r])
             addEntry(rows[r], listSize + r);
     }
 
@@ -501,7 +517,7 @@ void CBaseReportView::SortRows(int nField, bool bAscending)
     std::vector<std::pair<size_t, int>> placed;
     placed.reserve(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
-        const size_t key = live[r] ? entries[entryOf.find(rows[r])->second].final
+        const size_t key = rows[r] ? entries[entryOf.find(rows[r])->second].final
                                    : entries.size() + r;
         placed.emplace_back(key, static_cast<int>(r));
     }
@@ -546,7 +562,7 @@ std::vector<CStockInfo*> CBaseReportView::GetRowSymbols() const
     std::vector<CStockInfo*> out;
     out.reserve(m_model->Rows().size());
     for (CStockInfo* s : m_model->Rows()) {
-        if (m_model->IsLive(s))
+        if (s)
             out.push_back(s);
     }
     return out;
@@ -780,11 +796,7 @@ void CBaseReportView::FlushTotals()
     if (!m_bTotalsPending)
         return;
     m_bTotalsPending = false;
-    CPortfolioTotals totals;
-    for (const CStockInfo* s : m_model->Rows()) {
-        if (m_model->IsLive(s))
-            totals.Add(*s);
-    }
+    const CPortfolioTotals totals = CPortfolioTotals::Compute(m_model->Rows());
     const int row = m_model->FindRow(nullptr);
     if (!totals.m_bHoldings) {
         if (row >= 0)

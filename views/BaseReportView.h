@@ -49,6 +49,8 @@ public:
 
     // Inserts, refreshes or removes the symbol's row as the flags and its view membership say.
     void UpdateSymbolRow(std::uint32_t nFlags, CStockInfo* pStock);
+    // Every row goes, the TOTAL row and the ticker items with them.
+    void RemoveAllSymbolRows();
     void SetRowIcon(int nRow, CStockInfo* pStock);
     // Attaches the profile of the document's current view and rebuilds the columns.
     void SelectView();

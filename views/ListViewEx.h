@@ -102,10 +102,11 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
     void HideTitleTip();
+    // Ends the open cell edit (if any) and reports it through subLabelEditEnded.
+    void FinishEdit(bool bCancelled);
 
 private:
     friend class CListViewExDelegate;
-    void FinishEdit(bool bCancelled);
     int ColumnLeft(int nCol) const;
 
     bool m_bFullRowSel = false;

@@ -52,8 +52,6 @@ QVariant CSymbolListModel::data(const QModelIndex& index, int role) const
     if (row < 0 || row >= RowCount() || col < 0 || col >= ColumnCount())
         return {};
     const CStockInfo* stock = m_rows[row];
-    if (stock && !IsLive(stock))
-        return {};
     switch (role) {
     case Qt::DisplayRole: {
         if (!stock) {
@@ -111,8 +109,7 @@ Qt::ItemFlags CSymbolListModel::flags(const QModelIndex& index) const
 
 CStockInfo* CSymbolListModel::RowSymbol(int nRow) const
 {
-    CStockInfo* p = nRow >= 0 && nRow < RowCount() ? m_rows[nRow] : nullptr;
-    return IsLive(p) ? p : nullptr;
+    return nRow >= 0 && nRow < RowCount() ? m_rows[nRow] : nullptr;
 }
 
 int CSymbolListModel::FindRow(const CStockInfo* pStock) const

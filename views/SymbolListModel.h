@@ -54,15 +54,10 @@ public:
 
     // ---- rows ----
     int RowCount() const { return static_cast<int>(m_rows.size()); }
-    // The row's record; null for the TOTAL row and for a record the document no longer has.
+    // The row's record; null for the TOTAL row.
     CStockInfo* RowSymbol(int nRow) const;
-    // Every row's item data as stored, dead records included: test with IsLive before use.
+    // Every row's item data; null for the TOTAL row.
     const std::vector<CStockInfo*>& Rows() const { return m_rows; }
-
-    // The document empties itself without a hint (a new or opened document); until the rebuild
-    // that follows, a row may point at a freed record. Such rows paint empty and are skipped.
-    void SetLiveCheck(std::function<bool(const CStockInfo*)> live) { m_live = std::move(live); }
-    bool IsLive(const CStockInfo* p) const { return p && (!m_live || m_live(p)); }
     // The row of a record; null finds the TOTAL row; -1 when none.
     int FindRow(const CStockInfo* pStock) const;
     int AppendRow(CStockInfo* pStock);
@@ -102,7 +97,6 @@ private:
 
     const CStateIcons* m_pIcons;
     std::function<CDisplayFormat()> m_format;
-    std::function<bool(const CStockInfo*)> m_live;
     std::vector<CStockInfo*> m_rows;
     std::vector<Column> m_columns;
     CPortfolioTotals m_totals;

@@ -3,6 +3,7 @@
 // columns follow the profile and its drags, the sort menu and the selection hint.
 #include "views/BaseReportView.h"
 
+#include "model/DocumentFile.h"
 #include "model/FieldIds.h"
 #include "model/Hints.h"
 #include "model/QuotewellDoc.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -241,16 +243,53 @@ TEST(ReportViewRows, EmptiedDocumentLeavesNoDanglingRow)
     h.view->SelectRows({0, 1});
     h.doc.GetSymbol(0)->m_dChange = 2;
     h.doc.UpdateAllViews(nullptr, HINT_SYMBOL_ALL, h.doc.GetSymbol(0));  // totals now pending
-    // Emptying the document tells no view; until the rebuild a row may point at freed memory.
+    ASSERT_EQ(h.Rows(), (Rows{"AAA", "BBB", "TOTAL"}));
+    int edits = 0;
+    QObject::connect(h.view.get(), &CListViewEx::subLabelEditEnded,
+                     [&](int, int, void* data, const QString&, bool cancelled) {
+                         ++edits;
+                         EXPECT_TRUE(cancelled);
+                         // The record is still the document's while the edit ends.
+                         EXPECT_GE(h.doc.GetSymbolIndex(static_cast<CStockInfo*>(data)), 0);
+                     });
+    ASSERT_NE(h.view->EditSubLabel(1, 1), nullptr);
+    h.ticker.log.clear();
+
+    // The rows go before the records do: nothing is left to paint, select or sum.
     h.doc.DeleteContents();
+    EXPECT_EQ(edits, 1) << "an open cell edit ends first";
+    EXPECT_TRUE(h.Rows().empty());
+    EXPECT_EQ(h.ticker.log.front(), "-*");
+    EXPECT_TRUE(h.view->GetSelectedSymbols().empty());
     h.view->grab();
     QApplication::processEvents();
-    EXPECT_TRUE(h.view->GetSelectedSymbols().empty());
-    EXPECT_TRUE(h.view->GetRowSymbols().empty());
+    EXPECT_TRUE(h.Rows().empty()) << "the pending totals pass adds no TOTAL row";
     h.view->ResortList();
     h.Add("CCC");
     h.doc.UpdateAllViews(nullptr, HINT_FULL_REBUILD);
     EXPECT_EQ(h.Rows(), (Rows{"CCC"}));
+}
+
+TEST(ReportViewRows, OpeningAFileOverAShownListKeepsItsProfiles)
+{
+    Harness h;
+    h.Add("AAA", 1, 1, 10, 1);
+    h.Add("BBB", 2);
+    h.Open();
+    h.view->header()->resizeSection(1, 140);  // the price column, read back into the profile
+    const std::optional<std::string> image = WriteStkImage(h.doc);
+    ASSERT_TRUE(image);
+    h.view->header()->resizeSection(1, 60);
+
+    // Emptying the document while the list shows it must neither leave dangling rows nor put
+    // a profile of the list's own into the document before the file's profiles are read.
+    std::string error;
+    ASSERT_TRUE(OpenStkImage(h.doc, *image, &error)) << error;
+    EXPECT_TRUE(h.Rows().empty());
+    ASSERT_EQ(h.doc.GetViewProfileCount(), 1);
+    h.view->OnInitialUpdate();
+    EXPECT_EQ(h.Rows(), (Rows{"AAA", "BBB", "TOTAL"}));
+    EXPECT_EQ(h.view->header()->sectionSize(1), 140) << "the stored width, not the default";
 }
 
 TEST(ReportViewRows, OtherViewsHintsStillKeepMembership)
