@@ -75,6 +75,40 @@ private:
     bool m_bHaveOffset = false;
 };
 
+// atof of a history field. Nearly every field is a plain decimal such as "95.5000": with its
+// digits below 2^53 and at most 22 decimals, one division of two exact doubles gives the
+// correctly rounded value, as atof would. Anything else goes to ParseDoubleC.
+double HistoryNumber(std::string_view s)
+{
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::size_t i = 0;
+    const bool bNegative = !s.empty() && s[0] == '-';
+    i += bNegative;
+    std::uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool bPoint = false;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 19)
+                return ParseDoubleC(s);
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+            decimals += bPoint;
+        } else if (c == '.' && !bPoint) {
+            bPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || (i < s.size() && (s[i] == 'e' || s[i] == 'E')) ||
+        mantissa > (std::uint64_t{1} << 53) || decimals > 22)
+        return ParseDoubleC(s);
+    const double v = static_cast<double>(mantissa) / kPow10[decimals];
+    return bNegative ? -v : v;
+}
+
 }  // namespace
 
 void ParseHistoryText(std::string_view text, HistoryList& records, std::string_view separators,
@@ -108,14 +142,14 @@ void ParseHistoryText(std::string_view text, HistoryList& records, std::string_v
             rec = records.back().get();
         }
         rec->m_tTime = t;
-        rec->m_dClose = ParseDoubleC(fields[2]);
-        rec->m_dHigh = ParseDoubleC(fields[3]);
-        rec->m_dLow = ParseDoubleC(fields[4]);
-        rec->m_dVolume = ParseDoubleC(fields[5]);
+        rec->m_dClose = HistoryNumber(fields[2]);
+        rec->m_dHigh = HistoryNumber(fields[3]);
+        rec->m_dLow = HistoryNumber(fields[4]);
+        rec->m_dVolume = HistoryNumber(fields[5]);
         if (n == 9) {
-            rec->m_dOpen = ParseDoubleC(fields[6]);
-            rec->m_dBid = ParseDoubleC(fields[7]);
-            rec->m_dAsk = ParseDoubleC(fields[8]);
+            rec->m_dOpen = HistoryNumber(fields[6]);
+            rec->m_dBid = HistoryNumber(fields[7]);
+            rec->m_dAsk = HistoryNumber(fields[8]);
         }
     });
 }

@@ -1,11 +1,14 @@
 // History files: the line format, the intraday and end-of-day writers, the purge, and reading
 // files back into a series.
 #include "model/HistoryFile.h"
+#include "model/NumberText.h"
 #include "tests/model/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <random>
 
 using namespace filetest;
 
@@ -327,6 +330,37 @@ TEST_F(HistoryFile, TimesAcrossDaylightSavingChangesAreLocalTimes)
     ParseHistoryText("11/01/09\t01:30\t1\t1\t1\t1\n", one, "\t", false, clock.now);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(FieldsOf(one[0]->m_tTime), (LocalFields{2009, 11, 1, 1, 30, 42}));  // either 1:30
+}
+
+TEST_F(HistoryFile, NumbersReadAsAtofReadsThem)
+{
+    std::vector<std::string> texts = {
+        "95.5000", "0", "-0", "-12.25", ".5", "-.5", "1.", "007", "1.2.3", "12abc", "-", ".",
+        " 5", "+5", "1e3", "2E-2", "5e", "inf", "nan", "0.1", "0.3", "1234567.8901",
+        "9007199254740993", "123456789012345678901", "0.0000000000000000000001",
+        "0.00000000000000000000001", "179769313486231570000000000000000000000.5"};
+    std::mt19937 rng(7);
+    for (int i = 0; i < 2000; ++i) {
+        std::string t = (rng() % 4 == 0) ? "-" : "";
+        const int whole = static_cast<int>(rng() % 12), decimals = static_cast<int>(rng() % 25);
+        for (int d = 0; d < whole; ++d)
+            t += static_cast<char>('0' + rng() % 10);
+        if (decimals > 0 || whole == 0)
+            t += '.';
+        for (int d = 0; d < decimals; ++d)
+            t += static_cast<char>('0' + rng() % 10);
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        HistoryList list;
+        ParseHistoryText("12/17/97\t16:00\t" + t + "\t1\t1\t1\n", list, "\t", false, clock.now);
+        ASSERT_EQ(list.size(), 1u) << t;
+        const double expected = ParseDoubleC(t);
+        EXPECT_TRUE(list[0]->m_dClose == expected ||
+                    (std::isnan(expected) && std::isnan(list[0]->m_dClose)))
+            << '"' << t << "\" " << list[0]->m_dClose << " vs " << expected;
+        EXPECT_EQ(std::signbit(list[0]->m_dClose), std::signbit(expected)) << t;
+    }
 }
 
 TEST_F(HistoryFile, WriteRewritesOrAppendsAndAMissingFileReadsNothing)
