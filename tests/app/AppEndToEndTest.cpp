@@ -1,9 +1,11 @@
 // The real program, started offscreen with its own home, settings, portfolio and Server
 // Parameters file that send the Yahoo! service to a local test quote server: after a few ticks
 // its intraday history files hold the served prices, and it ends cleanly on SIGTERM with its
-// settings saved.
+// settings saved. A disabled case of the same set-up takes the screenshot in docs/ (run it
+// under xvfb-run, see docs/ARCHITECTURE.md).
 #include "model/DocumentFile.h"
 #include "model/QuotewellDoc.h"
+#include "model/PurchaseLot.h"
 #include "platform/QtSettingsStore.h"
 #include "quotes/ServerParamsCodec.h"
 #include "tests/support/TestQuoteServer.h"
@@ -22,17 +24,28 @@
 
 namespace {
 
+struct Quote {
+    const char* name;
+    const char* price;   // as the page shows it
+    double value;        // what the program must store
+    const char* change;
+    const char* volume;
+    const char* range;   // the day's low - high
+};
+
 // A Yahoo! quote page for one symbol, as the service sends it.
-QByteArray YahooPage(const QByteArray& symbol, const QByteArray& price)
+QByteArray YahooPage(const QByteArray& symbol, const Quote& q)
 {
     return "<html><head><title>Yahoo! Finance - " + symbol +
            "</title></head>\n<body>\n<table border=0 cellspacing=0>\n"
-           "<tr><td colspan=2><strong>" + symbol + " Corp</strong> (NYSE:" + symbol +
+           "<tr><td colspan=2><strong>" + QByteArray(q.name) + "</strong> (NYSE:" + symbol +
            ")</td></tr>\n"
-           "<tr><td>Last Trade</td>\n<td>&nbsp;</td>\n<td nowrap>4:01PM &middot; <b>" + price +
-           "</b></td></tr>\n"
-           "<tr><td>Change</td>\n<td>&nbsp;</td>\n<td>+1 1/8 (+1.07%)</td></tr>\n"
-           "<tr><td>Volume</td>\n<td>&nbsp;</td>\n<td>3,456,700</td></tr>\n"
+           "<tr><td>Last Trade</td>\n<td>&nbsp;</td>\n<td nowrap>4:01PM &middot; <b>" +
+           QByteArray(q.price) + "</b></td></tr>\n"
+           "<tr><td>Change</td>\n<td>&nbsp;</td>\n<td>" + QByteArray(q.change) + "</td></tr>\n"
+           "<tr><td>Volume</td>\n<td>&nbsp;</td>\n<td>" + QByteArray(q.volume) + "</td></tr>\n"
+           "<tr><td>Day's Range</td>\n<td>&nbsp;</td>\n<td>" + QByteArray(q.range) +
+           "</td></tr>\n"
            "</table>\n</body></html>\n";
 }
 
@@ -56,64 +69,88 @@ std::vector<double> Prices(const QByteArray& text)
 
 }  // namespace
 
-TEST(AppEndToEndTest, FetchesOnScheduleWritesHistoryAndExitsCleanly)
-{
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QString root = tmp.path();
-    const QString config = root + "/config", data = root + "/data", run = root + "/run";
-    const QString appData = data + "/Orvane/Tickora";
-    const QString intraday = root + "/intraday";
-    for (const QString& d : {config + "/Orvane", appData, run, intraday, root + "/eod"})
-        ASSERT_TRUE(QDir().mkpath(d));
-    QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                   QFileDevice::ExeOwner);
 
-    const std::map<QByteArray, QByteArray> served = {
-        {"IBM", "104 1/4"}, {"MSFT", "85 1/16"}, {"T", "41 1/2"}};
-    const std::map<QByteArray, double> expected = {{"IBM", 104.25}, {"MSFT", 85.0625}, {"T", 41.5}};
-    CTestQuoteServer server;
-    ASSERT_TRUE(server.Listen());
-    server.handler = [&](const CTestQuoteServer::Request& r) {
-        const QByteArray target = r.target;
-        const QUrlQuery q(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
-        const QByteArray symbol = q.queryItemValue("SYMBOLS").toLatin1();
-        const auto it = served.find(symbol);
-        return CTestQuoteServer::TextReply(
-            it == served.end() ? QByteArray("No such ticker symbol") : YahooPage(symbol, it->second));
+// The program's world in a temporary directory: home, settings, data directory with the Server
+// Parameters file, a portfolio, and the local quote server the file points at.
+class ProgramRun : public ::testing::Test {
+protected:
+    const std::map<QByteArray, Quote> served = {
+        {"IBM", {"International Business Machines", "104 1/4", 104.25, "-1 1/8 (-1.07%)",
+                 "3,456,700", "103 7/8 - 105 1/2"}},
+        {"MSFT", {"Microsoft Corp", "85 1/16", 85.0625, "+1 5/16 (+1.57%)", "12,345,600",
+                  "83 1/2 - 85 3/8"}},
+        {"T", {"AT&amp;T Corp", "41 1/2", 41.5, "+0 1/4 (+0.61%)", "2,101,300",
+               "41 1/8 - 41 7/8"}},
+        {"KO", {"Coca-Cola Co", "67 3/8", 67.375, "-0 5/8 (-0.92%)", "1,870,200",
+                "67 1/4 - 68 1/8"}},
+        {"GE", {"General Electric Co", "98 7/8", 98.875, "+2 1/16 (+2.13%)", "4,410,900",
+                "96 3/4 - 99"}},
     };
 
-    // The Server Parameters file in the user's data directory, where the program looks first.
-    const std::string params = "[System]\r\nVersion=02218000\r\n\r\n[Yahoo!]\r\nurl=127.0.0.1:" +
-                               std::to_string(server.Port()) + "\r\n\r\n";
+    void SetUp() override
     {
+        ASSERT_TRUE(tmp.isValid());
+        root = tmp.path();
+        config = root + "/config";
+        appData = root + "/data/Orvane/Tickora";
+        intraday = root + "/intraday";
+        run = root + "/run";
+        for (const QString& d : {config + "/Orvane", appData, run, intraday, root + "/eod"})
+            ASSERT_TRUE(QDir().mkpath(d));
+        QFile::setPermissions(run, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+        ASSERT_TRUE(server.Listen());
+        server.handler = [this](const CTestQuoteServer::Request& r) {
+            const QByteArray target = r.target;
+            const QUrlQuery q(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
+            const QByteArray symbol = q.queryItemValue("SYMBOLS").toLatin1();
+            const auto it = served.find(symbol);
+            return CTestQuoteServer::TextReply(it == served.end()
+                                                   ? QByteArray("No such ticker symbol")
+                                                   : YahooPage(symbol, it->second));
+        };
+        // The Server Parameters file in the user's data directory, where the program looks
+        // first.
+        const std::string params = "[System]\r\nVersion=02218000\r\n\r\n[Yahoo!]\r\nurl=127.0.0.1:" +
+                                   std::to_string(server.Port()) + "\r\n\r\n";
         QFile f(appData + "/tkr.dat");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         const std::string image = ScrambleServerParams(params);
         f.write(image.data(), static_cast<qint64>(image.size()));
     }
 
-    // A portfolio of three symbols.
-    const QString stk = root + "/stocks.stk";
+    void WriteDocument(const std::vector<const char*>& symbols, bool holdings)
     {
+        stk = root + "/stocks.stk";
         CQuotewellDoc doc;
-        for (const char* s : {"IBM", "MSFT", "T"})
-            doc.AddSymbol(s);
+        for (const char* s : symbols) {
+            CStockInfo* rec = doc.GetSymbol(doc.AddSymbol(s));
+            if (holdings) {
+                auto lot = std::make_unique<CPurchaseLot>();
+                lot->m_dShares = 100;
+                lot->m_dPrice = served.at(s).value * 0.9;
+                rec->AddLot(std::move(lot));
+            }
+        }
+        doc.RebuildPortfolio();
         std::string error;
         const auto image = WriteStkImage(doc, &error);
         ASSERT_TRUE(image) << error;
         ASSERT_TRUE(WriteFileAtomic(stk.toStdString(), *image, &error)) << error;
     }
 
-    // Settings: not a first run, updates at all times, history on, one symbol per request.
-    const QString confFile = config + "/Orvane/Tickora.conf";
+    // Not a first run, updates at all times, history on, one symbol per request.
+    void WriteSettings(const std::map<std::string, int>& more = {})
     {
+        confFile = config + "/Orvane/Tickora.conf";
         tickora::CQtSettingsStore store(confFile);
-        for (const auto& [name, value] :
-             std::map<std::string, int>{{"profile_version", 3}, {"autoupdate", 1},
-                                        {"update_noweekends", 0}, {"autoexport", 1},
-                                        {"save_onexit", 1}, {"multiquote", 0}, {"systray", 0},
-                                        {"quote_server", 8}, {"lastver", 1700000000}})
+        std::map<std::string, int> values{
+            {"profile_version", 3}, {"autoupdate", 1},   {"update_noweekends", 0},
+            {"autoexport", 1},      {"save_onexit", 1},  {"multiquote", 0},
+            {"systray", 0},         {"quote_server", 8}, {"lastver", 1700000000}};
+        for (const auto& [k, v] : more)
+            values[k] = v;
+        for (const auto& [name, value] : values)
             store.WriteInt(name, value);
         store.WriteString("document_path", stk.toStdString());
         store.WriteString("autoexport_dir_daily", intraday.toStdString());
@@ -121,46 +158,78 @@ TEST(AppEndToEndTest, FetchesOnScheduleWritesHistoryAndExitsCleanly)
         ASSERT_TRUE(store.Flush());
     }
 
-    QProcess proc;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", root);
-    env.insert("XDG_CONFIG_HOME", config);
-    env.insert("XDG_DATA_HOME", data);
-    env.insert("XDG_RUNTIME_DIR", run);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.remove("DBUS_SESSION_BUS_ADDRESS");  // no keyring: nothing to ask
-    proc.setProcessEnvironment(env);
-    proc.setProcessChannelMode(QProcess::MergedChannels);
-    proc.start(QStringLiteral(TICKORA_EXE), {});
-    ASSERT_TRUE(WaitUntil([&] { return proc.state() == QProcess::Running; }, 10000));
+    void Start(bool offscreen)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", root);
+        env.insert("XDG_CONFIG_HOME", config);
+        env.insert("XDG_DATA_HOME", root + "/data");
+        env.insert("XDG_RUNTIME_DIR", run);
+        if (offscreen)
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+        else
+            env.remove("QT_QPA_PLATFORM");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");  // no keyring: nothing to ask
+        proc.setProcessEnvironment(env);
+        proc.setProcessChannelMode(QProcess::MergedChannels);
+        proc.start(QStringLiteral(TICKORA_EXE), {});
+        ASSERT_TRUE(WaitUntil([&] { return proc.state() == QProcess::Running; }, 10000));
+    }
 
-    auto historyDone = [&] {
-        for (const auto& [sym, price] : expected) {
-            const auto prices = Prices(ReadAll(intraday + "/" + QString::fromLatin1(sym) + ".txt"));
-            if (prices.empty())
-                return false;
-        }
-        return true;
-    };
-    const bool done = WaitUntil([&] { return historyDone() || proc.state() != QProcess::Running; },
-                                30000);
-    const QByteArray output = proc.readAll();
-    ASSERT_TRUE(done && proc.state() == QProcess::Running)
-        << "no history after 30 s; program output:\n" << output.toStdString();
-    for (const auto& [sym, price] : expected) {
-        const auto prices = Prices(ReadAll(intraday + "/" + QString::fromLatin1(sym) + ".txt"));
-        ASSERT_FALSE(prices.empty()) << sym.toStdString();
-        EXPECT_DOUBLE_EQ(prices.front(), price) << sym.toStdString();
+    std::vector<double> History(const QByteArray& symbol) const
+    {
+        return Prices(ReadAll(intraday + "/" + QString::fromLatin1(symbol) + ".txt"));
+    }
+
+    // Waits until every served symbol of the document has a history line.
+    bool WaitForHistory(const std::vector<const char*>& symbols, int timeoutMs)
+    {
+        return WaitUntil(
+            [&] {
+                if (proc.state() != QProcess::Running)
+                    return true;
+                for (const char* s : symbols)
+                    if (History(s).empty())
+                        return false;
+                return true;
+            },
+            timeoutMs) &&
+               proc.state() == QProcess::Running;
+    }
+
+    void Stop()
+    {
+        proc.terminate();
+        ASSERT_TRUE(WaitUntil([&] { return proc.state() == QProcess::NotRunning; }, 15000))
+            << "the program did not end on SIGTERM";
+        EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(proc.exitCode(), 0) << proc.readAll().toStdString();
+    }
+
+    QTemporaryDir tmp;
+    QString root, config, appData, intraday, run, stk, confFile;
+    CTestQuoteServer server;
+    QProcess proc;
+};
+
+TEST_F(ProgramRun, FetchesOnScheduleWritesHistoryAndExitsCleanly)
+{
+    const std::vector<const char*> symbols{"IBM", "MSFT", "T"};
+    WriteDocument(symbols, false);
+    WriteSettings();
+    Start(true);
+    ASSERT_TRUE(WaitForHistory(symbols, 30000))
+        << "no history after 30 s; program output:\n" << proc.readAll().toStdString();
+    for (const char* s : symbols) {
+        const auto prices = History(s);
+        ASSERT_FALSE(prices.empty()) << s;
+        EXPECT_DOUBLE_EQ(prices.front(), served.at(s).value) << s;
     }
     EXPECT_GE(server.Requests().size(), 3);
     for (const auto& r : server.Requests())
         EXPECT_TRUE(r.target.startsWith("/quotes?SYMBOLS=")) << r.target.toStdString();
 
-    proc.terminate();
-    ASSERT_TRUE(WaitUntil([&] { return proc.state() == QProcess::NotRunning; }, 15000))
-        << "the program did not end on SIGTERM";
-    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(proc.exitCode(), 0) << proc.readAll().toStdString();
+    Stop();
 
     // Closing saved the settings, the placement and the document (quotes made it modified).
     QSettings saved(confFile, QSettings::IniFormat);
@@ -175,4 +244,23 @@ TEST(AppEndToEndTest, FetchesOnScheduleWritesHistoryAndExitsCleanly)
     const int ibm = reopened.FindSymbol("IBM");
     ASSERT_GE(ibm, 0);
     EXPECT_DOUBLE_EQ(reopened.GetSymbol(ibm)->m_dLast, 104.25);
+}
+
+// The picture of docs/screenshot.png. Needs a display (xvfb-run) and ImageMagick's import;
+// TICKORA_SCREENSHOT names the file to write.
+TEST_F(ProgramRun, DISABLED_Screenshot)
+{
+    const QByteArray out = qgetenv("TICKORA_SCREENSHOT");
+    if (out.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "set TICKORA_SCREENSHOT and run under xvfb-run";
+    const std::vector<const char*> symbols{"IBM", "MSFT", "T", "KO", "GE"};
+    WriteDocument(symbols, true);
+    WriteSettings({{"wp.showCmd", 1}, {"wp.left", 0}, {"wp.top", 0}, {"wp.right", 1000},
+                   {"wp.bottom", 460}});
+    Start(false);
+    ASSERT_TRUE(WaitForHistory(symbols, 30000)) << proc.readAll().toStdString();
+    Pump(1500);  // the last rows and the countdown repainted
+    const int rc = QProcess::execute("import", {"-window", "root", QString::fromLocal8Bit(out)});
+    EXPECT_EQ(rc, 0);
+    Stop();
 }
