@@ -439,6 +439,9 @@ std::optional<std::string> WriteStkImage(const CQuotewellDoc& doc, std::string* 
 {
     try {
         CStkArchiveWriter w;
+        // Room for the usual record sizes, so the image is not copied while it grows.
+        w.Reserve(64 + static_cast<std::size_t>(doc.GetSymbolCount()) * 400 +
+                  static_cast<std::size_t>(doc.GetTransactionCount()) * 72);
         w.WriteWord(DOC_VERSION);
         w.WriteWord(STOCKINFO_SCHEMA);
         w.WriteDword(doc.m_dwReserved);

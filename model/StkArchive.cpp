@@ -185,25 +185,27 @@ void CStkArchiveReader::ReadNonNullObjectTag(const StkClass& expected)
 
 // ---- writer ----
 
+void CStkArchiveWriter::AppendLittleEndian(std::uint64_t v, int nBytes)
+{
+    char bytes[8];
+    for (int i = 0; i < nBytes; ++i)
+        bytes[i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    m_out.append(bytes, static_cast<std::size_t>(nBytes));
+}
+
 void CStkArchiveWriter::WriteWord(std::uint16_t v)
 {
-    m_out.push_back(static_cast<char>(v & 0xFF));
-    m_out.push_back(static_cast<char>(v >> 8));
+    AppendLittleEndian(v, 2);
 }
 
 void CStkArchiveWriter::WriteDword(std::uint32_t v)
 {
-    m_out.push_back(static_cast<char>(v & 0xFF));
-    m_out.push_back(static_cast<char>((v >> 8) & 0xFF));
-    m_out.push_back(static_cast<char>((v >> 16) & 0xFF));
-    m_out.push_back(static_cast<char>(v >> 24));
+    AppendLittleEndian(v, 4);
 }
 
 void CStkArchiveWriter::WriteDouble(double v)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
-    WriteDword(static_cast<std::uint32_t>(bits));
-    WriteDword(static_cast<std::uint32_t>(bits >> 32));
+    AppendLittleEndian(std::bit_cast<std::uint64_t>(v), 8);
 }
 
 void CStkArchiveWriter::WriteTime(std::int64_t t)

@@ -81,6 +81,7 @@ private:
 class CStkArchiveWriter
 {
 public:
+    void Reserve(std::size_t bytes) { m_out.reserve(bytes); }
     void WriteByte(std::uint8_t v) { m_out.push_back(static_cast<char>(v)); }
     void WriteWord(std::uint16_t v);
     void WriteDword(std::uint32_t v);
@@ -100,6 +101,8 @@ public:
     std::string Take() { return std::move(m_out); }
 
 private:
+    void AppendLittleEndian(std::uint64_t v, int nBytes);
+
     std::string m_out;
     std::uint32_t m_nextIndex = 1;
     std::vector<std::pair<const StkClass*, std::uint32_t>> m_classIndex;
