@@ -10,7 +10,7 @@ if(TICKORA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(TICKORA_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
