@@ -283,10 +283,18 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
         r.ReadWord();
     if (version >= 11) {
         const std::uint32_t n = r.ReadCount(kTransactionBytes);
+        std::vector<std::unique_ptr<CTransaction>> list;
+        list.reserve(n);
         for (std::uint32_t i = 0; i < n; ++i) {
             r.ReadNonNullObjectTag(kStkTransactionClass);
-            doc.AddTransaction(ReadTransaction(r));  // stored in date order: each one appends
+            list.push_back(ReadTransaction(r));
         }
+        // Stored in date order; a file out of order is put in order once, not by moving the
+        // list at every insertion.
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a->m_tDate < b->m_tDate; });
+        for (auto& t : list)
+            doc.AddTransaction(std::move(t));
     }
     if (!r.AtEnd())
         r.Fail("data after the end of the document");

@@ -327,8 +327,16 @@ void CQuotewellDoc::AddToCategories(CStockInfo* pSymbol, const std::vector<std::
 void CQuotewellDoc::RebuildCategoryMembers()
 {
     m_members.clear();
-    for (CStockInfo* p : m_symbols)
-        AddToCategories(p, p->m_categoryIds);
+    // The same lists AddToCategories would build, without its search of each member list:
+    // symbols come in order, so a symbol can only be the last member of a list already. A
+    // document read from a file may hold very many symbols.
+    for (CStockInfo* p : m_symbols) {
+        for (std::uint16_t id : p->m_categoryIds) {
+            SymbolList& members = m_members[id];
+            if (members.empty() || members.back() != p)
+                members.push_back(p);
+        }
+    }
 }
 
 void CQuotewellDoc::DeleteAllCategories()
@@ -417,6 +425,7 @@ bool CQuotewellDoc::RemoveTransaction(const CTransaction* pTransaction)
 void CQuotewellDoc::ConvertLotsToTransactions()
 {
     const Time64 tNow = Now();
+    std::vector<std::unique_ptr<CTransaction>> added;
     for (CStockInfo* pSymbol : m_symbols) {
         for (const auto& lot : pSymbol->m_lots) {
             auto t = std::make_unique<CTransaction>();
@@ -424,9 +433,15 @@ void CQuotewellDoc::ConvertLotsToTransactions()
             t->m_nType = lot->m_dShares < 0 ? TRANS_SHORT : TRANS_BUY;
             t->m_strSymbol = pSymbol->m_strSymbol;
             t->m_tCreated = tNow;
-            AddTransaction(std::move(t));
+            added.push_back(std::move(t));
         }
     }
+    // In date order first (equal dates keep their order), so that each insertion appends
+    // instead of moving the list: an old file may hold very many tranches.
+    std::stable_sort(added.begin(), added.end(),
+                     [](const auto& a, const auto& b) { return a->m_tDate < b->m_tDate; });
+    for (auto& t : added)
+        AddTransaction(std::move(t));
 }
 
 // ---- view profiles ----

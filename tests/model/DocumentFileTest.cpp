@@ -365,6 +365,29 @@ TEST_F(DocumentFile, EveryVersionOpensWithItsConversions)
     }
 }
 
+TEST_F(DocumentFile, TransactionsAndConvertedTranchesEndUpInDateOrder)
+{
+    FixtureDocument f = MakeVersionFixture(12);
+    f.transactions = {{300, "C", 1, 0, 1, 0, 0, 0}, {100, "A", 1, 0, 1, 0, 0, 0},
+                      {200, "B1", 1, 0, 1, 0, 0, 0}, {200, "B2", 1, 0, 1, 0, 0, 0}};
+    ASSERT_TRUE(ReadStkImage(doc, BuildFixtureDocument(f)).bOk);
+    std::vector<std::string> order;
+    for (int i = 0; i < doc.GetTransactionCount(); ++i)
+        order.push_back(doc.GetTransaction(i)->m_strSymbol);
+    EXPECT_EQ(order, (std::vector<std::string>{"A", "B1", "B2", "C"}));
+
+    // Tranches of an old file, newest first: the transactions are in date order, tranches of
+    // one date in list order.
+    FixtureDocument old = MakeVersionFixture(10);
+    old.symbols[0].lots = {{1, 0, 300, 0, 0, 0}, {2, 0, 100, 0, 0, 0}, {3, 0, 300, 0, 0, 0}};
+    CQuotewellDoc d;
+    ASSERT_TRUE(OpenStkImage(d, BuildFixtureDocument(old), nullptr));
+    std::vector<double> shares;
+    for (int i = 0; i < d.GetTransactionCount(); ++i)
+        shares.push_back(d.GetTransaction(i)->m_dShares);
+    EXPECT_EQ(shares, (std::vector<double>{2, 1, 3}));
+}
+
 // ---- hostile files ----
 
 TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
