@@ -149,14 +149,17 @@ std::vector<std::string_view> HeaderLines(std::string_view data)
     return lines;
 }
 
-std::optional<std::string> FindHeaderValue(std::string_view data, std::string_view name)
+std::optional<std::string> FindHeaderValue(std::string_view data, std::string_view name, HeaderMatch match)
 {
     const std::string wanted = AsciiLower(name);
     for (std::string_view line : HeaderLines(data)) {
         const std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos) continue;
-        if (AsciiLower(Trim(line.substr(0, colon))) == wanted)
-            return std::string(Trim(line.substr(colon + 1)));
+        const bool matches = match == HeaderMatch::kPrefix
+            ? AsciiLower(line.substr(0, wanted.size())) == wanted
+            : colon != std::string_view::npos && AsciiLower(Trim(line.substr(0, colon))) == wanted;
+        if (!matches) continue;
+        if (colon == std::string_view::npos) return std::string();
+        return std::string(Trim(line.substr(colon + 1)));
     }
     return std::nullopt;
 }

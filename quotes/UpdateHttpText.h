@@ -38,9 +38,14 @@ std::size_t FindHeaderEnd(std::string_view data);
 // header has not ended), cut like the quote client cuts.
 std::vector<std::string_view> HeaderLines(std::string_view data);
 
-// The value of the first header line whose name matches (case-insensitive), white space
-// trimmed; nullopt when no header line carries it. Never looks into the body.
-std::optional<std::string> FindHeaderValue(std::string_view data, std::string_view name);
+// How a header line is matched: by its whole name before the ':', or (the general client's
+// rule) by its beginning, so "Content-Length" and "Content-Length:" find the same line.
+enum class HeaderMatch { kName, kPrefix };
+
+// The value of the first header line that matches (case-insensitive): the text after its first
+// ':', white space trimmed; nullopt when no header line matches. Never looks into the body.
+std::optional<std::string> FindHeaderValue(std::string_view data, std::string_view name,
+                                           HeaderMatch match = HeaderMatch::kName);
 
 // Content-Length of a complete header, nullopt when absent or not a plain decimal number.
 std::optional<std::size_t> ContentLength(std::string_view data);

@@ -18,10 +18,11 @@ struct HandlerScope {
 
 }  // namespace
 
-CClient::CClient(CUpdateScheduler& scheduler, IHostResolver* resolver)
+CClient::CClient(CUpdateScheduler& scheduler, IHostResolver* resolver, CHttpExchange::SocketFactory sockets)
     : m_scheduler(scheduler), m_exchange(*this)
 {
     m_exchange.SetResolver(resolver);
+    m_exchange.SetSocketFactory(std::move(sockets));
 }
 
 CClient::~CClient() = default;
@@ -141,5 +142,5 @@ void CClient::ExchangeClosed(bool truncated)
 
 std::unique_ptr<CUpdateClient> CClientFactory::CreateClient(CUpdateScheduler& scheduler)
 {
-    return std::make_unique<CClient>(scheduler, m_resolver);
+    return std::make_unique<CClient>(scheduler, m_resolver, m_sockets);
 }

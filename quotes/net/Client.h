@@ -15,7 +15,8 @@ class IHostResolver;
 class CClient final : public QObject, public CUpdateClient, private IHttpExchangeListener {
     Q_OBJECT
 public:
-    CClient(CUpdateScheduler& scheduler, IHostResolver* resolver);
+    CClient(CUpdateScheduler& scheduler, IHostResolver* resolver,
+            CHttpExchange::SocketFactory sockets = {});
     ~CClient() override;
 
     void StartRequest() override;
@@ -45,12 +46,17 @@ private:
 };
 
 // Makes the scheduler's clients; every client resolves names through the given resolver
-// (the system one when null).
+// (the system one when null) and connects on sockets from the given factory (plain ones when
+// empty).
 class CClientFactory final : public IUpdateClientFactory {
 public:
-    explicit CClientFactory(IHostResolver* resolver = nullptr) : m_resolver(resolver) {}
+    explicit CClientFactory(IHostResolver* resolver = nullptr, CHttpExchange::SocketFactory sockets = {})
+        : m_resolver(resolver), m_sockets(std::move(sockets))
+    {
+    }
     std::unique_ptr<CUpdateClient> CreateClient(CUpdateScheduler& scheduler) override;
 
 private:
     IHostResolver* m_resolver;
+    CHttpExchange::SocketFactory m_sockets;
 };

@@ -247,7 +247,7 @@ bool CHttpClient::GetStatusCode(int& status) const
 
 std::string CHttpClient::GetHeaderValue(std::string_view name) const
 {
-    return FindHeaderValue(m_exchange.ReceivedView(), name).value_or(std::string());
+    return FindHeaderValue(m_exchange.ReceivedView(), name, HeaderMatch::kPrefix).value_or(std::string());
 }
 
 int CHttpClient::FindResponseLine(std::string_view text, bool matchCase, int start) const

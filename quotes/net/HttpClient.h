@@ -59,6 +59,7 @@ public:
     bool keepBody = false;
 
     void SetResolver(IHostResolver* resolver) { m_exchange.SetResolver(resolver); }
+    void SetSocketFactory(CHttpExchange::SocketFactory sockets) { m_exchange.SetSocketFactory(std::move(sockets)); }
     // The answer cap; the download of a large file may raise it.
     void SetMaxResponseBytes(std::size_t bytes) { m_exchange.SetMaxResponseBytes(bytes); }
 

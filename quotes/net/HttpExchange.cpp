@@ -69,6 +69,7 @@ void CHttpExchange::Abort()
     DropSocket();
     m_running = false;
     m_connected = false;
+    m_sendFailed = false;
     m_sent = 0;
     m_headerEnd = -1;
     m_contentLength = -1;
@@ -90,7 +91,8 @@ void CHttpExchange::DropSocket()
 void CHttpExchange::ConnectTo(const QHostAddress& address)
 {
     m_received.clear();
-    m_socket = new QTcpSocket(this);
+    m_socket = m_socketFactory ? m_socketFactory() : new QTcpSocket;
+    m_socket->setParent(this);
     connect(m_socket, &QTcpSocket::connected, this, &CHttpExchange::OnConnected);
     connect(m_socket, &QTcpSocket::bytesWritten, this, &CHttpExchange::OnBytesWritten);
     connect(m_socket, &QTcpSocket::readyRead, this, &CHttpExchange::OnReadyRead);
@@ -111,7 +113,7 @@ void CHttpExchange::OnConnected()
     m_listener.ExchangeConnected();
     if (!self || generation != m_generation || !m_socket) return;
     if (m_socket->write(m_request) < 0) {
-        m_listener.ExchangeSendFailed();
+        ReportSendFailed();
         return;
     }
     m_listener.ExchangeSending(false);
@@ -157,6 +159,12 @@ bool CHttpExchange::BodyComplete()
 
 void CHttpExchange::OnDisconnected()
 {
+    if (m_running && m_connected && m_sent < m_request.size() && m_received.isEmpty()) {
+        const std::uint64_t generation = m_generation;
+        QPointer<CHttpExchange> self(this);
+        ReportSendFailed();
+        if (!self || generation != m_generation) return;
+    }
     BodyComplete();
     const bool truncated = m_contentLength >= 0 && m_received.size() - m_headerEnd < m_contentLength;
     Finish(truncated);
@@ -170,6 +178,13 @@ void CHttpExchange::Finish(bool truncated)
     m_listener.ExchangeClosed(truncated);
 }
 
+void CHttpExchange::ReportSendFailed()
+{
+    if (m_sendFailed) return;
+    m_sendFailed = true;
+    m_listener.ExchangeSendFailed();
+}
+
 void CHttpExchange::OnError(QAbstractSocket::SocketError error)
 {
     if (!m_running) return;
@@ -179,9 +194,13 @@ void CHttpExchange::OnError(QAbstractSocket::SocketError error)
         m_listener.ExchangeConnectFailed();
         return;
     }
+    // A connection that breaks before the whole request went out, and before any answer came,
+    // failed to send, whatever the socket calls the error: a reset while sending reads as
+    // "remote host closed" too.
+    if (m_sent < m_request.size() && m_received.isEmpty()) {
+        ReportSendFailed();
+        return;
+    }
     if (error == QAbstractSocket::RemoteHostClosedError) return;  // the close follows
-    if (m_sent < m_request.size())
-        m_listener.ExchangeSendFailed();
-    else
-        m_listener.ExchangeReceiveFailed(false);
+    m_listener.ExchangeReceiveFailed(false);
 }

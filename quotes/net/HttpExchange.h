@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTcpSocket>
 #include <cstdint>
+#include <functional>
 
 class IHostResolver;
 
@@ -39,10 +40,15 @@ public:
 class CHttpExchange final : public QObject {
     Q_OBJECT
 public:
+    // Makes the socket of each connection attempt (a plain QTcpSocket when empty); tests hand in
+    // sockets that fail the way a broken network does. The exchange takes ownership.
+    using SocketFactory = std::function<QTcpSocket*()>;
+
     explicit CHttpExchange(IHttpExchangeListener& listener, QObject* parent = nullptr);
     ~CHttpExchange() override;
 
     void SetResolver(IHostResolver* resolver) { m_resolver = resolver; }
+    void SetSocketFactory(SocketFactory factory) { m_socketFactory = std::move(factory); }
     void SetMaxResponseBytes(std::size_t bytes) { m_maxBytes = bytes; }
 
     // Starts looking up host (unless it is an address literal) and connecting; the request
@@ -66,11 +72,13 @@ private:
     void OnDisconnected();
     void OnError(QAbstractSocket::SocketError error);
     void Finish(bool truncated);
+    void ReportSendFailed();
     bool BodyComplete();
     void DropSocket();
 
     IHttpExchangeListener& m_listener;
     IHostResolver* m_resolver = nullptr;
+    SocketFactory m_socketFactory;
     QPointer<QTcpSocket> m_socket;
     QString m_host;
     quint16 m_port = 0;
@@ -83,5 +91,6 @@ private:
     qint64 m_contentLength = -1;     // -2: the header names no length
     bool m_running = false;
     bool m_connected = false;
+    bool m_sendFailed = false;       // reported once per exchange
     std::uint64_t m_generation = 0;  // bumped by Start and Abort: stale callbacks compare it
 };

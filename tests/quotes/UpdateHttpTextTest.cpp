@@ -74,6 +74,23 @@ TEST(HeaderSearch, NeverLooksIntoTheBody)
     EXPECT_EQ(HeaderLines(answer)[0], "HTTP/1.0 200 OK");
 }
 
+TEST(HeaderSearch, ByNameOrByTheLinesBeginning)
+{
+    const std::string answer =
+        "HTTP/1.0 401 Unauthorized\r\nContent-Type-Options: none\r\nContent-Type:  text/html \r\n"
+        "WWW-Authenticate: Basic realm=x\r\nX-Flag\r\n\r\nLocation: /body\r\n";
+    struct Case { std::string name; HeaderMatch match; std::optional<std::string> value; const char* why; } cases[] = {
+        {"content-type", HeaderMatch::kName, "text/html", "the whole name, any case, trimmed"},
+        {"Content-Type", HeaderMatch::kPrefix, "none", "the first line that begins so"},
+        {"Content-Type:", HeaderMatch::kPrefix, "text/html", "a name with its colon"},
+        {"www-authenticate", HeaderMatch::kPrefix, "Basic realm=x", "challenge"},
+        {"X-Flag", HeaderMatch::kPrefix, "", "a line without a colon has no value"},
+        {"Location", HeaderMatch::kPrefix, std::nullopt, "never from the body"},
+        {"Content", HeaderMatch::kName, std::nullopt, "a part of a name is no name"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindHeaderValue(answer, c.name, c.match), c.value) << c.why;
+}
+
 TEST(ResponseFraming, ContentLengthEndsTheAnswer)
 {
     struct Case { std::string in; bool complete; std::string why; } cases[] = {

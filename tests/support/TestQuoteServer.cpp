@@ -103,7 +103,19 @@ void CTestQuoteServer::OnNewConnection()
             m_pending.erase(socket);
             socket->deleteLater();
         });
+        if (resetAfterAcceptMs >= 0) ResetLater(socket, resetAfterAcceptMs);
     }
+}
+
+void CTestQuoteServer::ResetLater(QTcpSocket* socket, int ms)
+{
+    // Linger 0 turns the close into a reset, as a crashed server would.
+    linger lin{1, 0};
+    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &lin, sizeof lin);
+    QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(ms, socket, [guard] {
+        if (guard) guard->abort();
+    });
 }
 
 void CTestQuoteServer::OnReadyRead(QTcpSocket* socket)
@@ -189,13 +201,7 @@ void CTestQuoteServer::Answer(QTcpSocket* socket, const Request& request)
     case Behaviour::kResetMidBody: {
         socket->write(out);
         socket->flush();
-        // Linger 0 turns the close into a reset, as a crashed server would.
-        linger lin{1, 0};
-        ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &lin, sizeof lin);
-        QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(20, socket, [guard] {
-            if (guard) guard->abort();
-        });
+        ResetLater(socket, 20);
         return;
     }
     case Behaviour::kDrip: {

@@ -62,6 +62,9 @@ public:
     std::function<Reply(const Request&)> handler;
     void SetRoute(const QByteArray& pathPrefix, const Reply& reply) { m_routes[pathPrefix] = reply; }
     void SetDefaultReply(const Reply& reply) { m_default = reply; }
+    // When 0 or more: every connection is reset (TCP RST) this many milliseconds after it is
+    // accepted, whether a request came or not, as a server that crashes on connect.
+    int resetAfterAcceptMs = -1;
 
     // A reply from a fixture file: a file that starts with "HTTP/" is sent byte for byte, any
     // other file becomes the body of a 200 answer.
@@ -78,6 +81,7 @@ private:
     void OnNewConnection();
     void OnReadyRead(QTcpSocket* socket);
     void Answer(QTcpSocket* socket, const Request& request);
+    static void ResetLater(QTcpSocket* socket, int ms);
     Reply Choose(const Request& request) const;
 
     QTcpServer m_server;

@@ -4,6 +4,7 @@
 #include "quotes/net/Client.h"
 
 #include "tests/quotes/UpdateFakes.h"
+#include "tests/support/FailingSockets.h"
 #include "tests/support/FakeHostResolver.h"
 #include "tests/support/TestQuoteServer.h"
 #include "tests/support/TestWait.h"
@@ -21,7 +22,7 @@ struct LiveFixture {
     CQuoteServerList servers;
     FakeClock clock;
     CFakeHostResolver resolver;
-    CClientFactory factory{&resolver};
+    CClientFactory factory;
     FakeNetwork network;
     FakeFrame frame;
     FakeParser parser;
@@ -29,7 +30,8 @@ struct LiveFixture {
     CTestQuoteServer server;
     CUpdateScheduler scheduler{doc, settings, servers, factory, clock};
 
-    LiveFixture()
+    explicit LiveFixture(CHttpExchange::SocketFactory sockets = {})
+        : factory(&resolver, std::move(sockets))
     {
         EXPECT_TRUE(server.Listen());
         servers.AddBuiltinServers();
@@ -150,6 +152,28 @@ TEST(QuoteClient, ConnectFailuresHoldTheService)
         const std::string host = c.host.substr(0, c.host.find(':'));
         EXPECT_EQ(f.status.texts.back(), "Unable to connect to " + host + ".") << c.why;
         EXPECT_EQ(f.servers.GetServerById(kYahoo)->m_tLastFailure, f.clock.now) << c.why;
+    }
+}
+
+TEST(QuoteClient, SendFailuresAreReportedAsSuch)
+{
+    struct Case { std::function<QTcpSocket*()> socket; int resetMs; const char* why; } cases[] = {
+        {[] { return new CWriteRefusingSocket; }, -1, "the write is refused at once"},
+        {[] { return new CWriteStallingSocket; }, 100, "the server resets while the request is unsent"},
+    };
+    for (const auto& c : cases) {
+        LiveFixture f(c.socket);
+        f.server.resetAfterAcceptMs = c.resetMs;
+        CStockInfo* s = f.Queue("IBM");
+        f.scheduler.DispatchNextUpdate();
+        ASSERT_TRUE(f.Idle(3000)) << c.why;
+        EXPECT_EQ(f.status.texts.back(), "Unable to send request to quotes.test.") << c.why;
+        EXPECT_FALSE(f.status.Saw("Request sent; waiting for response...")) << c.why;
+        EXPECT_TRUE(f.status.Saw("Sending request...")) << c.why << ": the connection was made";
+        EXPECT_EQ(f.servers.GetServerById(kYahoo)->m_tLastFailure, f.clock.now) << c.why;
+        EXPECT_FALSE(s->m_bRequestPending) << c.why;
+        EXPECT_EQ(f.parser.pages, 0) << c.why;
+        EXPECT_TRUE(f.server.Requests().isEmpty()) << c.why;
     }
 }
 

@@ -2,6 +2,7 @@
 // test server, including the servers that misbehave.
 #include "quotes/net/HttpClient.h"
 
+#include "tests/support/FailingSockets.h"
 #include "tests/support/FakeHostResolver.h"
 #include "tests/support/TestQuoteServer.h"
 #include "tests/support/TestWait.h"
@@ -194,6 +195,48 @@ TEST_F(HttpClientLive, ConnectFailures)
         EXPECT_EQ(recorder.events, (std::vector<int>{HCN_STARTED, HCN_CONNECT_FAILED})) << c.why;
     }
     EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST_F(HttpClientLive, SendFailuresAreReportedAsSuch)
+{
+    struct Case { std::function<QTcpSocket*()> socket; int resetMs; std::vector<int> head; const char* why; } cases[] = {
+        {[] { return new CWriteRefusingSocket; }, -1, {HCN_STARTED, HCN_CONNECTED, HCN_SEND_FAILED},
+         "the first send is refused"},
+        {[] { return new CWriteStallingSocket; }, 100, {HCN_STARTED, HCN_CONNECTED, HCN_SENDING, HCN_SEND_FAILED},
+         "the server resets while the request is unsent"},
+    };
+    for (const auto& c : cases) {
+        recorder.events.clear();
+        server.resetAfterAcceptMs = c.resetMs;
+        client.SetSocketFactory(c.socket);
+        client.StartRequest();
+        ASSERT_TRUE(WaitUntil([&] { return recorder.Has(HCN_SEND_FAILED); }, 3000)) << c.why;
+        Pump(150);
+        ASSERT_GE(recorder.events.size(), c.head.size()) << c.why;
+        EXPECT_EQ(std::vector<int>(recorder.events.begin(), recorder.events.begin() + static_cast<long>(c.head.size())),
+                  c.head) << c.why;
+        EXPECT_FALSE(recorder.Has(HCN_SENT)) << c.why << ": never \"sent; waiting for response\"";
+        EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), HCN_SEND_FAILED), 1) << c.why;
+        client.AbortRequest();
+    }
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST_F(HttpClientLive, LinesAreRecutAtBreaksAndCells)
+{
+    // "<BR>" is looked for first and "<br>" only where it is absent; cells likewise, lower case first.
+    server.SetDefaultReply(CTestQuoteServer::TextReply("a<BR>b<br>c<BR>\r\nx<br>y\r\n<td>1</td><td>2</td>\r\n"
+                                                       "<TD>3</TD><TD>4</TD><td>5</td><td>6\r\n<TD>7</TD><TD>8"));
+    client.StartRequest();
+    ASSERT_TRUE(WaitUntil([&] { return recorder.Ended(); }));
+    client.SplitLinesAtBreaks();
+    client.SplitLinesAtCells();
+    const std::vector<std::string> body{"a", "b<br>c", "", "x", "y", "<td>1</td>", "td>2</td>",
+                                        "<TD>3</TD><TD>4</TD><td>5</td>", "td>6", "<TD>7</TD>", "TD>8"};
+    const std::vector<std::string>& lines = client.ResponseLines();
+    ASSERT_GE(lines.size(), body.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(body.size()), lines.end()), body);
+    EXPECT_EQ(lines[0], "HTTP/1.0 200 OK");
 }
 
 TEST_F(HttpClientLive, ProxyGetsTheFullAddress)
