@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)SplitHttpResponseLines(text, true, &body);
     (void)SplitHttpResponseLines(text, false, nullptr);
     (void)FindHeaderValue(text, "Set-Cookie");
+    (void)FindHeaderValue(text, "content-", HeaderMatch::kPrefix);
     (void)ResponseCompleteByLength(text);
 
     static Clock clock;
@@ -59,8 +60,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CSettings settings;
     settings.m_nMaxConnections = 2;
     doc.SetSettings(&settings);
-    CQuoteServerList servers;
-    servers.AddBuiltinServers();
+    // Reading the twelve descriptions costs far more than one answer: they are read once, and
+    // each input starts from a fresh copy of them (cookies, credentials and holds undone).
+    static const CQuoteServerList pristine = [] {
+        CQuoteServerList list;
+        list.AddBuiltinServers();
+        return list;
+    }();
+    static CQuoteServerList servers = [] {
+        CQuoteServerList list;
+        list.AddBuiltinServers();
+        return list;
+    }();
+    for (int i = 0; i < pristine.GetCount(); ++i) {
+        CQuoteServer& server = *servers.GetServer(i);
+        server = *pristine.GetServer(i);
+        server.m_tLastFailure = 0;
+    }
     CUpdatePageParser parser(doc, settings, clock);
     CUpdateScheduler scheduler(doc, settings, servers, factory, clock);
     scheduler.SetPorts({&network, &frame, &parser});
