@@ -1,6 +1,7 @@
-// The whole path on real sockets: the scheduler batches queued symbols, the quote client fetches
-// each service's fixture page from the local test server, and the real scraper stores the
-// quotes. The fixture pages are the quote-service tests' own, served as the services would.
+// The whole path on real sockets: the scheduler batches queued symbols, the quote client sends
+// each service's request exactly as its description dictates and fetches the service's fixture
+// page from the local test server, and the real scraper stores the quotes. The fixture pages
+// are the quote-service tests' own, served as the services would.
 #include "quotes/UpdatePageParser.h"
 #include "quotes/net/Client.h"
 #include "tests/quotes/UpdateFakes.h"
@@ -17,14 +18,54 @@ QString Fixture(const char* name)
     return QStringLiteral(TICKORA_SOURCE_DIR "/tests/quotes/fixtures/") + QString::fromLatin1(name);
 }
 
-TEST(EndToEndFetch, FixturePagesBecomeQuotes)
+// What one symbol's record holds afterwards; found = false: the page says there is no such symbol.
+struct Quote {
+    std::string symbol;
+    bool found = true;
+    double last = 0, change = 0, volume = 0;
+};
+
+constexpr char kAgent[] = "User-Agent: Mozilla/2.0 (compatible; TKR/1.0.0; Linux)\r\n";
+
+TEST(EndToEndFetch, RequestsAsDescribedAndPagesBecomeQuotes)
 {
-    struct Case { const char* fixture; int service; std::vector<std::string> symbols; std::vector<double> last; } cases[] = {
-        {"yahoo.html", 8, {"IBM"}, {104.25}},
-        {"yahoo_batch.html", 8, {"IBM", "MSFT"}, {104.25, 85.0625}},
-        {"lombard.html", 5, {"KO"}, {68.375}},
+    struct Case {
+        const char* fixture;
+        int service;
+        std::vector<Quote> quotes;
+        std::string request;  // "{port}" stands for the test server's port
+    } cases[] = {
+        {"yahoo_batch.html", 8,
+         {{"IBM", true, 104.25, -1.125, 3456700}, {"XYZQ", false}, {"MSFT", true, 85.0625, 1.3125, 12345600},
+          {"QQQQ", false}, {"GE", true, 63.125, -0.375, 3210000}},
+         // A GET batch: the symbols joined by the blank separator, which encodes as '+'.
+         std::string("GET /quotes?SYMBOLS=IBM+XYZQ+MSFT+QQQQ+GE&detailed=t HTTP/1.0\r\n") + kAgent +
+             "Accept: */*\r\n\r\n"},
+        {"pcquote_delayed_batch.html", 0,
+         {{"IBM", true, 104.25, -1.125, 3456700}, {"MSFT", true, 85.0625, 1.3125, 12345600}, {"XYZQ", false}},
+         // A POST batch: one numbered field per position up to the limit of 10, then the fixed
+         // tail; Referer, Keep-Alive and Host as the service asks.
+         std::string("POST /cgi-bin/client.exe HTTP/1.0\r\n"
+                     "Referer: http://www.pcquote.com/cgi-bin/client.exe\r\n"
+                     "Connection: Keep-Alive\r\n") +
+             kAgent +
+             "Host: quotes.test:{port}\r\nAccept: */*\r\n"
+             "Content-type: application/x-www-form-urlencoded\r\nContent-length: 102\r\n\r\n"
+             "quote1=IBM&quote2=MSFT&quote3=XYZQ&quote4=&quote5=&quote6=&quote7=&quote8=&quote9=&quote10="
+             "&ACTION=GET"},
+        {"lombard.html", 5, {{"KO", true, 68.375, 0.75, 2041300}},
+         // One symbol by POST; the type letter of an ordinary stock comes first.
+         std::string("POST /cgi-bin/PACenter/PAQuote HTTP/1.0\r\n") + kAgent +
+             "Accept: */*\r\nContent-type: application/x-www-form-urlencoded\r\nContent-length: 16\r\n\r\n"
+             "TYPE=S&SYMBOL=KO"},
+        {"quotecom.html", 6, {{"DELL", true, 86.9375, 0.625, 9876500}},
+         // A service whose page is read cell by cell.
+         std::string("POST /bin/quote-form HTTP/1.0\r\n") + kAgent +
+             "Accept: */*\r\nContent-type: application/x-www-form-urlencoded\r\nContent-length: 27\r\n\r\n"
+             "symbols=DELL&quotetype=HTML"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
         CQuotewellDoc doc;
         CSettings settings;
         settings.m_bAutoResort = false;
@@ -51,26 +92,42 @@ TEST(EndToEndFetch, FixturePagesBecomeQuotes)
         CTestQuoteServer server;
         ASSERT_TRUE(server.Listen());
         server.SetDefaultReply(CTestQuoteServer::FileReply(Fixture(c.fixture)));
-        servers.GetServerById(c.service)->m_strUrl = "quotes.test:" + std::to_string(server.Port());
+        const std::string port = std::to_string(server.Port());
+        servers.GetServerById(c.service)->m_strUrl = "quotes.test:" + port;
 
-        for (const std::string& s : c.symbols) {
-            CStockInfo* stock = doc.GetSymbol(doc.AddSymbol(s));
-            stock->m_nQuoteServer = c.service;
-        }
+        for (const Quote& q : c.quotes) doc.GetSymbol(doc.AddSymbol(q.symbol))->m_nQuoteServer = c.service;
         scheduler.QueueAllSymbols();
         const Time64 queued = clock.now;
         clock.now += 2;  // the answer arrives later than the symbols were queued
         ASSERT_TRUE(scheduler.DispatchNextUpdate());
-        ASSERT_TRUE(WaitUntil([&] { return scheduler.GetActiveClientCount() == 0; })) << c.fixture;
-        EXPECT_EQ(server.Requests().size(), 1) << c.fixture << ": one request for the batch";
-        for (std::size_t i = 0; i < c.symbols.size(); ++i) {
-            const CStockInfo* stock = doc.GetSymbol(doc.FindSymbol(c.symbols[i]));
-            EXPECT_DOUBLE_EQ(stock->m_dLast, c.last[i]) << c.fixture << " " << c.symbols[i];
-            EXPECT_EQ(stock->m_tLastUpdate, queued) << "the queue time, not the answer's";
+        ASSERT_TRUE(WaitUntil([&] { return scheduler.GetActiveClientCount() == 0; }));
+
+        ASSERT_EQ(server.Requests().size(), 1) << "one request for the batch";
+        std::string expected = c.request;
+        if (const std::size_t at = expected.find("{port}"); at != std::string::npos) expected.replace(at, 6, port);
+        EXPECT_EQ(server.Requests()[0].raw.toStdString(), expected);
+
+        int quoted = 0;
+        for (const Quote& q : c.quotes) {
+            SCOPED_TRACE(q.symbol);
+            const CStockInfo* stock = doc.GetSymbol(doc.FindSymbol(q.symbol));
             EXPECT_FALSE(stock->m_bRequestPending);
+            EXPECT_EQ(stock->m_bError, !q.found);
+            if (!q.found) {
+                EXPECT_TRUE(status.Saw("Server can not find symbol '" + q.symbol + "'"));
+                EXPECT_EQ(stock->m_dLast, 0);
+                EXPECT_EQ(stock->m_tLastUpdate, 0);
+                continue;
+            }
+            ++quoted;
+            EXPECT_DOUBLE_EQ(stock->m_dLast, q.last);
+            EXPECT_DOUBLE_EQ(stock->m_dChange, q.change);
+            EXPECT_DOUBLE_EQ(stock->m_dVolume, q.volume);
+            EXPECT_EQ(stock->m_tLastUpdate, queued) << "the queue time, not the answer's";
         }
-        EXPECT_EQ(history, static_cast<int>(c.symbols.size())) << c.fixture;
+        EXPECT_EQ(history, quoted);
         EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(status.Saw("Idle")) << "the only request's end leaves the status bar idle";
     }
 }
 
