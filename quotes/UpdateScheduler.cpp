@@ -81,7 +81,6 @@ void CUpdateScheduler::QueueDueSymbols()
         if (s->m_nUpdateMode == 0 || s->m_bRequestPending) continue;
         const Time64 t = GetNextUpdateTime(s);
         if (t == 0 || t > now) continue;
-        if (m_queued.count(s) || m_inRequest.count(s)) continue;  // already on its way
         if (s->m_bError) s->m_tError = now;  // the next retry counts from this attempt
         QueueSymbol(s);
     }
