@@ -47,7 +47,14 @@ CQuotewellApp::CQuotewellApp(Stores stores) : m_stores(stores)
         MakeOwnStores();
 }
 
-CQuotewellApp::~CQuotewellApp() = default;
+CQuotewellApp::~CQuotewellApp()
+{
+    m_frame.reset();
+    // Passwords saved at close go to the keyring asynchronously; give them a bounded moment
+    // once the window is gone.
+    if (m_ownCredentials)
+        m_ownCredentials->FinishPending(3000);
+}
 
 void CQuotewellApp::MakeOwnStores()
 {
