@@ -140,6 +140,7 @@ CBaseReportView::CBaseReportView(CQuotewellDoc* pDoc, QWidget* parent)
     : CListViewEx(parent), m_pDoc(pDoc), m_model(new CSymbolListModel(&m_icons, this))
 {
     SetShowSelAlways(true);
+    SetSmallImageWidth(kSmallIconSize);
     m_model->SetFormatSource([this] {
         return m_pDoc ? CDisplayFormat::FromSettings(m_pDoc->GetSettings(), m_pDoc->Now())
                       : CDisplayFormat{};
@@ -150,7 +151,7 @@ CBaseReportView::CBaseReportView(CQuotewellDoc* pDoc, QWidget* parent)
     hdr->setSectionsClickable(true);
     hdr->setSectionsMovable(true);
     hdr->setSortIndicatorShown(true);
-    hdr->setSortIndicator(-1, Qt::AscendingOrder);
+    hdr->setSortIndicator(-1, SortIndicatorOrder(true));
     hdr->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(hdr, &QHeaderView::sectionClicked, this, &CBaseReportView::OnSectionClicked);
     connect(hdr, &QHeaderView::sectionMoved, this, &CBaseReportView::OnSectionMoved);
@@ -268,6 +269,8 @@ void CBaseReportView::OnUpdate(IDocumentView* /*pSender*/, std::uint32_t lHint,
         QApplication::restoreOverrideCursor();
     }
     m_model->EndBatch();
+    // The same rows selected again are no new selection: the chart is not told.
+    m_bRestoringSelection = true;
     if (!rebuild && !keepSelected.empty()) {
         std::vector<int> rows;
         for (CStockInfo* s : keepSelected) {
@@ -282,6 +285,7 @@ void CBaseReportView::OnUpdate(IDocumentView* /*pSender*/, std::uint32_t lHint,
         if (r >= 0)
             selectionModel()->setCurrentIndex(m_model->index(r, 0), QItemSelectionModel::NoUpdate);
     }
+    m_bRestoringSelection = false;
 }
 
 void CBaseReportView::RemoveAllSymbolRows()
@@ -542,7 +546,14 @@ void CBaseReportView::SetSortImage()
         if (prof->m_nSortField != -1)
             pos = m_model->ColumnOfField(prof->m_nSortField);
     }
-    header()->setSortIndicator(pos, asc ? Qt::AscendingOrder : Qt::DescendingOrder);
+    header()->setSortIndicator(pos, SortIndicatorOrder(asc));
+}
+
+Qt::SortOrder CBaseReportView::SortIndicatorOrder(bool bAscending)
+{
+    // The list's triangle points up for ascending; Qt's header draws Qt::AscendingOrder as a
+    // downward arrow (QStyleOptionHeader::SortDown), so the order it is given is the other one.
+    return bAscending ? Qt::DescendingOrder : Qt::AscendingOrder;
 }
 
 // ---- rows and selection -------------------------------------------------------------------
@@ -628,7 +639,7 @@ void CBaseReportView::OnSelectionChanged(const QItemSelection& selected,
                                          const QItemSelection& /*deselected*/)
 {
     // Only when a row has just become selected and it is the only one.
-    if (!selected.isEmpty())
+    if (!selected.isEmpty() && !m_bRestoringSelection)
         NotifySingleSelection();
 }
 

@@ -64,13 +64,16 @@ public:
     void SortByField(int nFieldId);
     int GetSortField() const;
     bool IsSortAscending() const;
-    // Held back during a label edit; releasing it runs a sort asked for meanwhile.
+    // Held back during a label edit; the edit's end asks for the sort held back meanwhile
+    // (IsResortPending) through a resort hint.
     void SetAllowResort(bool bAllow);
     bool IsResortPending() const { return m_bResortPending; }
     // The sort order of two rows: a null (TOTAL) row after every symbol in both directions;
     // lParamSort = field id, plus 0x80000000 for descending.
     static int CompareSymbols(const CStockInfo* p1, const CStockInfo* p2,
                               std::uint32_t lParamSort);
+    // The header order that draws the triangle pointing up for ascending, down for descending.
+    static Qt::SortOrder SortIndicatorOrder(bool bAscending);
 
     // ---- rows and selection ----
     int FindSymbolRow(const CStockInfo* pStock) const;  // null finds the TOTAL row
@@ -146,6 +149,7 @@ private:
     bool m_bAllowResort = true;
     bool m_bTotalsPending = false;
     bool m_bOwnHeaderChange = false;  // header changes made by the view itself
+    bool m_bRestoringSelection = false;  // an all-rows hint selects the same rows again
 };
 
 }  // namespace tickora

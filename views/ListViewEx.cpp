@@ -47,6 +47,18 @@ private:
     std::function<void(bool)> m_done;
 };
 
+// The image half covered by the colour where it is not transparent, as a selected row shows it.
+QPixmap BlendWithHighlight(const QPixmap& image, const QColor& highlight)
+{
+    QPixmap out = image;
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    QColor half = highlight;
+    half.setAlpha(128);
+    p.fillRect(out.rect(), half);
+    return out;
+}
+
 }  // namespace
 
 CListViewExDelegate::CListViewExDelegate(CListViewEx* view)
@@ -68,22 +80,23 @@ void CListViewExDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     QRect cell = option.rect;
     painter->save();
 
-    // The icon column is never filled with the highlight.
-    if (col == 0) {
-        painter->fillRect(QRect(cell.left(), cell.top(), CListViewEx::kSmallIconSize + kIconGap,
-                                cell.height()),
-                          pal.base());
+    // The icon column is never filled with the highlight; a selected row's image is blended
+    // half with the highlight colour instead.
+    const int iconArea = m_view->IconAreaWidth();
+    if (col == 0 && iconArea > 0) {
+        painter->fillRect(QRect(cell.left(), cell.top(), iconArea, cell.height()), pal.base());
         const QVariant deco = index.data(Qt::DecorationRole);
         if (deco.isValid()) {
-            const QPixmap pm = deco.value<QPixmap>();
+            QPixmap pm = deco.value<QPixmap>();
             if (!pm.isNull()) {
-                const int y = cell.top() + (cell.height() - CListViewEx::kSmallIconSize) / 2;
-                painter->drawPixmap(QRect(cell.left() + 1, y, CListViewEx::kSmallIconSize,
-                                          CListViewEx::kSmallIconSize),
-                                    pm);
+                if (selected)
+                    pm = BlendWithHighlight(pm, pal.color(QPalette::Highlight));
+                const int size = m_view->m_cxSmallImage;
+                const int y = cell.top() + (cell.height() - size) / 2;
+                painter->drawPixmap(QRect(cell.left() + 1, y, size, size), pm);
             }
         }
-        cell.setLeft(cell.left() + CListViewEx::kSmallIconSize + kIconGap);
+        cell.setLeft(cell.left() + iconArea);
     }
 
     painter->fillRect(cell, selected ? pal.highlight() : pal.base());
@@ -114,7 +127,8 @@ CListViewEx::CListViewEx(QWidget* parent) : QTreeView(parent)
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
-    setAllColumnsShowFocus(true);
+    // The list draws its own focus rectangle over the highlighted part of the row.
+    setAllColumnsShowFocus(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -157,6 +171,17 @@ void CListViewEx::SetShowSelAlways(bool bOn)
 {
     m_bShowSelAlways = bOn;
     viewport()->update();
+}
+
+void CListViewEx::SetSmallImageWidth(int cx)
+{
+    m_cxSmallImage = std::max(cx, 0);
+    viewport()->update();
+}
+
+int CListViewEx::IconAreaWidth() const
+{
+    return m_cxSmallImage > 0 ? m_cxSmallImage + kIconGap : 0;
 }
 
 int CListViewEx::RowCount() const
@@ -256,7 +281,10 @@ QLineEdit* CListViewEx::EditSubLabel(int nItem, int nCol)
     if (m_editor)
         FinishEdit(true);
     const QModelIndex idx = model()->index(nItem, nCol);
+    // The row is brought into sight vertically only; the column is handled below.
+    const int hScroll = horizontalScrollBar()->value();
     scrollTo(idx.siblingAtColumn(0), QAbstractItemView::EnsureVisible);
+    horizontalScrollBar()->setValue(hScroll);
     HideTitleTip();
 
     int left = ColumnLeft(nCol);
@@ -356,7 +384,7 @@ void CListViewEx::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     const int last = header()->logicalIndex(header()->count() - 1);
     QStyleOptionFocusRect fr;
     fr.initFrom(this);
-    fr.rect = QRect(QPoint(columnViewportPosition(0) + kSmallIconSize + kIconGap, option.rect.top()),
+    fr.rect = QRect(QPoint(columnViewportPosition(0) + IconAreaWidth(), option.rect.top()),
                     QPoint(columnViewportPosition(last) + columnWidth(last) - 1,
                            option.rect.bottom()));
     if (!m_bFullRowSel)
@@ -378,10 +406,10 @@ void CListViewEx::mouseMoveEvent(QMouseEvent* event)
             const QString text = CellText(row, col);
             int width = cell.width();
             if (col == 0)
-                width -= kSmallIconSize + kIconGap;
+                width -= IconAreaWidth();
             const int offset = col == 0 ? kLabelOffset : kCellOffset;
             if (MakeShortString(fontMetrics(), text, width, offset) != text) {
-                const int xoff = col == 0 ? kSmallIconSize + 3 : 5;
+                const int xoff = col == 0 ? m_cxSmallImage + 3 : 5;
                 QToolTip::showText(viewport()->mapToGlobal(cell.topLeft() + QPoint(xoff, 0)),
                                    text, viewport(), cell);
                 m_bTipShown = true;

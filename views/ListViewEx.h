@@ -57,6 +57,14 @@ public:
 
     void SetTitleTips(bool bOn) { m_bTitleTips = bOn; }
     bool GetTitleTips() const { return m_bTitleTips; }
+    bool IsTitleTipShown() const { return m_bTipShown; }
+
+    // The width of the rows' small images (16 for 16 x 16 images), 0 when the rows have none:
+    // column 0 then keeps no room for an image.
+    void SetSmallImageWidth(int cx);
+    int GetSmallImageWidth() const { return m_cxSmallImage; }
+    // Room for the image at the left of column 0, never highlighted; 0 without images.
+    int IconAreaWidth() const;
 
     // Selection stays painted while the list does not have the focus.
     void SetShowSelAlways(bool bOn);
@@ -115,6 +123,7 @@ private:
     bool m_bSolidGrid = false;
     bool m_bShowSelAlways = false;
     bool m_bTipShown = false;
+    int m_cxSmallImage = 0;
 
     QPointer<QLineEdit> m_editor;
     int m_editRow = -1;

@@ -16,29 +16,33 @@ QPixmap Blank()
     return pm;
 }
 
-// A filled triangle, optionally outlined in a darker shade of its colour.
-QPixmap Triangle(QPointF a, QPointF b, QPointF c, const QColor& fill, bool outline)
+QPainterPath TrianglePath(QPointF a, QPointF b, QPointF c)
 {
-    QPixmap pm = Blank();
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.moveTo(a);
     path.lineTo(b);
     path.lineTo(c);
     path.closeSubpath();
+    return path;
+}
+
+// A filled triangle outlined in a darker shade of its colour.
+QPixmap Triangle(QPointF a, QPointF b, QPointF c, const QColor& fill)
+{
+    QPixmap pm = Blank();
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = TrianglePath(a, b, c);
     p.fillPath(path, fill);
-    if (outline) {
-        p.setPen(QPen(fill.darker(160), 1));
-        p.drawPath(path);
-    }
+    p.setPen(QPen(fill.darker(160), 1));
+    p.drawPath(path);
     return pm;
 }
 
 QPixmap Arrow(bool up, const QColor& fill)
 {
-    return up ? Triangle({8, 3}, {14, 12}, {2, 12}, fill, true)
-              : Triangle({2, 4}, {14, 4}, {8, 13}, fill, true);
+    return up ? Triangle({8, 3}, {14, 12}, {2, 12}, fill)
+              : Triangle({2, 4}, {14, 4}, {8, 13}, fill);
 }
 
 QPixmap NoChange()
@@ -73,7 +77,7 @@ QPixmap Failed()
 
 QPixmap Alert()
 {
-    QPixmap pm = Triangle({8, 1}, {15, 14}, {1, 14}, QColor(255, 200, 0), true);
+    QPixmap pm = Triangle({8, 1}, {15, 14}, {1, 14}, QColor(255, 200, 0));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 2));
@@ -88,11 +92,20 @@ QPixmap Busy()
     return Disc(QColor(230, 240, 255), rim, rim, {QLineF(8, 8, 8, 4), QLineF(8, 8, 11, 9.5)});
 }
 
-// The tick marks sit in the lower right corner, over whatever image the row shows.
+// The tick marks sit in the lower right corner, over whatever image the row shows; a white
+// rim keeps them apart from an arrow of the same colour.
 QPixmap TickOverlay(bool up)
 {
-    return up ? Triangle({12.5, 9}, {16, 15}, {9, 15}, QColor(0, 130, 0), false)
-              : Triangle({9, 10}, {16, 10}, {12.5, 16}, QColor(180, 0, 0), false);
+    const QPointF a = up ? QPointF(12.5, 9.5) : QPointF(9.5, 10.5);
+    const QPointF b = up ? QPointF(15.5, 15) : QPointF(15.5, 10.5);
+    const QPointF c = up ? QPointF(9.5, 15) : QPointF(12.5, 15.5);
+    QPixmap pm = Blank();
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath path = TrianglePath(a, b, c);
+    p.strokePath(path, QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.fillPath(path, up ? QColor(0, 130, 0) : QColor(180, 0, 0));
+    return pm;
 }
 
 QPixmap Cash()

@@ -14,11 +14,13 @@
 #include "views/SymbolListModel.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QHeaderView>
 #include <QMenu>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -135,6 +137,31 @@ struct Harness {
 
 using Rows = std::vector<std::string>;
 
+// +1 when the sort triangle drawn at the right end of a header section points up, -1 down, 0
+// when none is drawn: the dark pixels there are wider at the triangle's base.
+int SortArrowDirection(QHeaderView* header, int section)
+{
+    const QImage img = header->grab().toImage();
+    const int right = header->sectionViewportPosition(section) + header->sectionSize(section) - 3;
+    int top = img.height(), bottom = -1;
+    std::vector<int> perRow(img.height());
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = right - 14; x <= right; ++x) {
+            if (QColor(img.pixel(x, y)).lightness() < 170) {
+                ++perRow[y];
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (bottom < 0)
+        return 0;
+    int upper = 0, lower = 0;
+    for (int y = top; y <= bottom; ++y)
+        (2 * y < top + bottom ? upper : lower) += perRow[y];
+    return lower > upper ? 1 : (upper > lower ? -1 : 0);
+}
+
 // ---- rows and hints -----------------------------------------------------------------------
 
 TEST(ReportViewRows, FollowAddUpdateAndDelete)
@@ -205,6 +232,8 @@ TEST(ReportViewRows, AllRowsHintKeepsTheSelection)
     CStockInfo* b = h.Add("BBB");
     h.Open();
     h.view->SelectRows({1});
+    RecordingView chart;
+    h.doc.AddView(&chart);
     // New display settings reach every row; a symbol added meanwhile gets its row too.
     h.settings.m_nFractions = 0;
     h.Add("CCC");
@@ -213,6 +242,10 @@ TEST(ReportViewRows, AllRowsHintKeepsTheSelection)
     EXPECT_EQ(h.Cell(h.doc.GetSymbol(0), FIELD_PRICE), QStringLiteral("12 1/2"));
     EXPECT_EQ(h.view->GetSelectedSymbols(), (std::vector<CStockInfo*>{b}));
     EXPECT_EQ(h.view->currentIndex().row(), 1);
+    for (const auto& [hint, symbol] : chart.hints)
+        EXPECT_NE(hint, std::uint32_t(HINT_HISTORY_CHANGED))
+            << "the kept selection is no new selection for the chart to follow";
+    h.doc.RemoveView(&chart);
 }
 
 TEST(ReportViewRows, SymbolLeavingThePortfolioLosesItsRow)
@@ -402,12 +435,15 @@ TEST(ReportViewSort, SameFieldFlipsOtherFieldKeepsDirection)
     h.Add("CCC", 2);
     h.Open();
     h.doc.SetModifiedFlag(false);
+    EXPECT_EQ(SortArrowDirection(h.view->header(), 0), 0) << "no sort field, no triangle";
     ASSERT_TRUE(h.view->OnCommand(unsigned(ID_SORT_BYFIELD_FIRST) + FIELD_SYMBOL));
     EXPECT_EQ(h.Rows(), (Rows{"AAA", "BBB", "CCC"}));
     EXPECT_TRUE(h.doc.IsModified());
+    EXPECT_EQ(SortArrowDirection(h.view->header(), 0), 1) << "ascending points up";
 
     EXPECT_TRUE(h.view->OnCommand(unsigned(ID_SORT_BYFIELD_FIRST) + FIELD_SYMBOL));
     EXPECT_EQ(h.Rows(), (Rows{"CCC", "BBB", "AAA"})) << "the same field again flips";
+    EXPECT_EQ(SortArrowDirection(h.view->header(), 0), -1) << "descending points down";
     CCmdUI ui;
     ui.id = ID_SORT_ASCENDING;
     ASSERT_TRUE(h.view->OnUpdateCommand(ui));
@@ -419,7 +455,9 @@ TEST(ReportViewSort, SameFieldFlipsOtherFieldKeepsDirection)
     EXPECT_EQ(h.Rows(), (Rows{"AAA", "CCC", "BBB"}));
     EXPECT_EQ(h.view->header()->sortIndicatorSection(),
               h.view->ListModel()->ColumnOfField(FIELD_PRICE));
-    EXPECT_EQ(h.view->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(SortArrowDirection(h.view->header(), 0), 0);
+    EXPECT_EQ(SortArrowDirection(h.view->header(), h.view->ListModel()->ColumnOfField(FIELD_PRICE)),
+              -1);
 
     EXPECT_TRUE(h.view->OnCommand(ID_SORT_ASCENDING));
     EXPECT_EQ(h.Rows(), (Rows{"BBB", "CCC", "AAA"}));

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,46 @@ TEST_F(ListViewExFixture, NarrowColumnStillGetsAFiftyPixelEditor)
     EXPECT_EQ(editor->geometry().left(), view.columnViewportPosition(1) + 4);
     EXPECT_EQ(editor->geometry().width(), 50 - 3 + 1);
     EXPECT_TRUE(editor->alignment() & Qt::AlignRight);
+}
+
+TEST_F(ListViewExFixture, EditorScrollsOnlyWhenTheCellIsOutOfSight)
+{
+    QScrollBar* bar = view.horizontalScrollBar();
+    // Columns 80, 30 and 300 wide: scrolled by 100, column 2 starts 10 pixels in.
+    ASSERT_GE(bar->maximum(), 100);
+    bar->setValue(100);
+    ASSERT_NE(view.EditSubLabel(20, 2), nullptr);
+    EXPECT_EQ(bar->value(), 100) << "a column whose left edge is in sight keeps the list still";
+    EXPECT_EQ(view.ActiveEditor()->geometry().left(), 10 + 4);
+
+    ASSERT_NE(view.EditSubLabel(20, 0), nullptr);
+    EXPECT_EQ(bar->value(), 0) << "a column left of the view scrolls into it";
+    EXPECT_EQ(view.ActiveEditor()->geometry().left(), 4);
+}
+
+TEST_F(ListViewExFixture, TitleTipForCutTextsOnlyAfterTheyAreSwitchedOn)
+{
+    view.activateWindow();
+    view.setFocus();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    auto hover = [&](int row, int col) {
+        const QPoint pt = CellCenter(row, col);
+        QMouseEvent move(QEvent::MouseMove, pt, view.viewport()->mapToGlobal(pt), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view.viewport(), &move);
+        return view.IsTitleTipShown() ? QToolTip::text() : QString();
+    };
+    // Column 0 exactly as wide as "r5c0" and the label offset: whole without row images.
+    view.header()->resizeSection(0, view.fontMetrics().horizontalAdvance(QStringLiteral("r5c0")) + 4);
+    view.header()->resizeSection(1, 20);
+    EXPECT_EQ(hover(5, 1), QString()) << "title tips start off";
+    view.SetTitleTips(true);
+    EXPECT_EQ(hover(5, 1), QStringLiteral("r5c1")) << "a cut cell shows its whole text";
+    EXPECT_EQ(hover(5, 0), QString()) << "a list without row images keeps no room for one";
+    view.SetSmallImageWidth(16);
+    EXPECT_EQ(hover(5, 0), QStringLiteral("r5c0")) << "the image's room cuts the label";
+    EXPECT_EQ(hover(5, 2), QString()) << "a text that fits hides the tip";
 }
 
 TEST_F(ListViewExFixture, EditorIsRefusedOutsideTheList)
