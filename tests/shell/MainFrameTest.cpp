@@ -54,6 +54,7 @@ protected:
         services.pStore = &store;
         services.clock = [this] { return now; };
         services.serverParamsDirs = {dir.toStdString()};
+        services.pClientFactory = factory;
         auto frame = std::make_unique<CMainFrame>(services);
         EXPECT_TRUE(frame->Create());
         frame->SetAlertEffects({[this] { ++flashes; }, [this] { ++beeps; },
@@ -67,6 +68,22 @@ protected:
     Time64 now = 1717430400;  // a Monday, 12:00 in New York
     int flashes = 0, beeps = 0;
     QStringList sounds;
+    IUpdateClientFactory* factory = nullptr;
+};
+
+// Clients that only count their starts; nothing leaves the process.
+struct CountingClient : CUpdateClient {
+    explicit CountingClient(int& starts) : m_starts(starts) {}
+    void StartRequest() override { ++m_starts; }
+    void CloseSocket() override {}
+    int& m_starts;
+};
+struct CountingFactory : IUpdateClientFactory {
+    std::unique_ptr<CUpdateClient> CreateClient(CUpdateScheduler&) override
+    {
+        return std::make_unique<CountingClient>(starts);
+    }
+    int starts = 0;
 };
 
 QStringList ActionTexts(const QList<QAction*>& actions)
@@ -313,4 +330,30 @@ TEST_F(MainFrameTest, CategoryComboAndMenuSelectTheView)
     EXPECT_EQ(doc.m_nCurrentView, VIEW_PORTFOLIO);
     EXPECT_EQ(f->GetSelectedCategory(), VIEW_PORTFOLIO);
     EXPECT_TRUE(f->Router()->Query(tickora::ID_CATEGORY_FIRST + VIEW_PORTFOLIO).checked);
+}
+
+TEST_F(MainFrameTest, TicksInsideAModalDialogStartNoRequest)
+{
+    // A credentials prompt or message box runs a nested event loop in which the timer fires.
+    store.WriteInt("profile_version", 3);
+    store.WriteInt("autoupdate", 1);
+    store.WriteInt("update_noweekends", 0);
+    CountingFactory counting;
+    factory = &counting;
+    auto f = Make();
+    f->Document().AddSymbol("IBM");
+    f->RunModal([&] {
+        for (int i = 0; i < 3; ++i) {
+            now += 1;
+            f->OnTimer();
+        }
+        return 0;
+    });
+    EXPECT_EQ(counting.starts, 0);
+    EXPECT_EQ(f->Scheduler().CurrentTime(), now) << "the clock still moves";
+    for (int i = 0; i < 3; ++i) {
+        now += 1;
+        f->OnTimer();
+    }
+    EXPECT_EQ(counting.starts, 1) << "after the dialog the due symbol is fetched";
 }
