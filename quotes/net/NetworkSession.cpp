@@ -30,7 +30,7 @@ bool CNetworkSession::IsDialUpEnabled() const
 
 bool CNetworkSession::IsNetworkUp() const
 {
-    return m_bSocketsStarted && (!IsDialUpEnabled() || IsDialupConnected());
+    return m_bSocketsStarted && (!UsesDialUp() || IsDialupConnected());
 }
 
 bool CNetworkSession::IsDialupActive() const
@@ -82,7 +82,7 @@ bool CNetworkSession::EnsureNetwork()
     if (m_bSocketsStarted) return true;
     if (m_scheduler.IsPrompting()) return false;
     const Time64 now = m_clock.Now();
-    if (!IsDialUpEnabled() || IsDialupConnected()) {
+    if (!UsesDialUp() || IsDialupConnected()) {
         StartWinsock();  // the queue starts requests on the next tick
     } else if (m_tDialStart != 0 || IsDialupActive()) {
         // A dial under way (ours, or another program's): give ours up when it takes too long.
@@ -167,7 +167,7 @@ void CNetworkSession::OnTick(bool bUpdatesOn, bool bStopped)
 {
     if (m_scheduler.IsPrompting()) return;
     const Time64 now = m_clock.Now();
-    if (IsDialUpEnabled()) m_dialup.Poll();
+    if (IsDialUpEnabled()) m_dialup.Poll();  // also finds a service that was absent
     if (!m_bSocketsStarted && m_bConnectPending) {
         m_bConnectPending = false;
         EnsureNetwork();
@@ -180,7 +180,7 @@ void CNetworkSession::OnTick(bool bUpdatesOn, bool bStopped)
     }
     m_scheduler.DispatchNextUpdate();
     if (bUpdatesOn && !bStopped) m_scheduler.QueueDueSymbols();
-    if (m_bSocketsStarted && IsDialUpEnabled() && m_bDialledByUs && m_settings.m_bRasClose &&
+    if (m_bSocketsStarted && UsesDialUp() && m_bDialledByUs && m_settings.m_bRasClose &&
         (now - m_tLastActivity) / 60 >= m_settings.m_nRasCloseTimeout) {
         m_scheduler.SetStatusText(UpdateString(IDS_RAS_INACTIVITY_CLOSE));
         DropAllRequests();

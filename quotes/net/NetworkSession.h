@@ -26,6 +26,9 @@ public:
     // The command-line words "dialup" and "lan" override "ras_enabled" for a run.
     void SetDialUpOverride(std::optional<bool> enabled) { m_dialUpOverride = enabled; }
     bool IsDialUpEnabled() const;
+    // Dial-up is asked for and a dial-up service exists; without one the network is used as
+    // it is, as on a machine without dial-up networking.
+    bool UsesDialUp() const { return IsDialUpEnabled() && m_dialup.IsAvailable(); }
 
     // ---- IUpdateNetworkPort ----
     bool IsSocketsStarted() const override { return m_bSocketsStarted; }

@@ -49,6 +49,20 @@ TEST(NetworkSession, WithoutDialUpTheFirstSymbolStartsTheSessionAndTheNextTickFe
     EXPECT_TRUE(f.dialup.dials.empty());
 }
 
+TEST(NetworkSession, WithoutADialUpServiceTheNetworkIsUsedAsItIs)
+{
+    SessionFixture f;
+    f.settings.m_bRasEnabled = true;
+    f.dialup.available = false;  // no NetworkManager on this machine
+    f.scheduler.QueueSymbol(f.Add("IBM"));
+    f.Tick();
+    EXPECT_TRUE(f.session.IsNetworkUp());
+    f.Tick();
+    EXPECT_EQ(f.factory.made.size(), 1u) << "fetched as without dial-up";
+    EXPECT_TRUE(f.dialup.dials.empty());
+    EXPECT_GE(f.dialup.polls, 2) << "still polled, so a service that appears is found";
+}
+
 TEST(NetworkSession, DialsThenStartsWhenConnected)
 {
     SessionFixture f;
