@@ -153,7 +153,8 @@ std::string MakeBatchKey(const CQuoteServer& server, std::string_view symbol)
         if (cut != std::string::npos && cut > 0)
             text.resize(cut);
     }
-    if (text.size() >= 2 && text[0] == '#' && server.m_cOptR != 0)
+    // The option rule looks at the symbol itself: "#*" cut to "#" is still an option's text.
+    if (symbol.size() >= 2 && text[0] == '#' && server.m_cOptR != 0)
         text[0] = server.m_cOptR;
     return SafeFormat(server.m_strMsK, {text});
 }

@@ -3,6 +3,7 @@
 #include "quotes/QuoteServer.h"
 
 #include <array>
+#include <cstdint>
 #include <variant>
 
 #include "model/NumberText.h"
@@ -227,7 +228,9 @@ bool ParseCharValue(std::string_view value, char& out)
             } else if (digits[0] == '0') {
                 base = 8;  // "0x" without a hex digit reads as the octal 0, as strtoul does
             }
-            unsigned long code = 0;
+            // strtoul of a 32-bit unsigned long: a value too large for it reads as its maximum.
+            constexpr std::uint64_t kMax = 0xFFFFFFFFu;
+            std::uint64_t code = 0;
             for (char c : digits) {
                 unsigned d;
                 if (c >= '0' && c <= '9')
@@ -240,7 +243,9 @@ bool ParseCharValue(std::string_view value, char& out)
                     break;
                 if (d >= base)
                     break;
-                code = (code * base + d) & 0xFFFFFFFFul;  // only the low byte is kept in the end
+                code = code * base + d;
+                if (code > kMax)
+                    code = kMax;
             }
             out = static_cast<char>(code & 0xFFu);
             return true;

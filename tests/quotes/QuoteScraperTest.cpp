@@ -308,6 +308,7 @@ TEST(BatchKeys, KeyTextCutsAtTheSeparatorAndReplacesTheHash)
     EXPECT_EQ(MakeBatchKey(s, "*AB"), "(*AB)") << "a separator in the first place does not cut";
     EXPECT_EQ(MakeBatchKey(s, "#ABC"), "(.ABC)");
     EXPECT_EQ(MakeBatchKey(s, "#"), "(#)");
+    EXPECT_EQ(MakeBatchKey(s, "#*X"), "(.)") << "a symbol of 2+ characters, even when cut to one";
     EXPECT_EQ(MakeBatchKey(Service({{"MsK", "%s%s"}}), "X"), "X%s") << "one symbol, one place";
 }
 

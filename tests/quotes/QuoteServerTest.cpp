@@ -62,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Values, SetParamTest, testing::Values(
     SetParamCase{"LiT", "\\0x22", true, "34", "strtoul base 0 reads hexadecimal"},
     SetParamCase{"LiT", "\\042", true, "34", "strtoul base 0 reads a leading 0 as octal"},
     SetParamCase{"LiT", "\\0x", true, "0", "\"0x\" without a hex digit is the number 0"},
+    SetParamCase{"LiT", "\\4294967296", true, "255", "too large for strtoul: its maximum, low byte 0xFF"},
+    SetParamCase{"LiT", "\\0x100000000", true, "255", "the same for hexadecimal"},
     SetParamCase{"LiT", "\\n", true, "10", "known escape"},
     SetParamCase{"LiT", "\\t", true, "9", "known escape"},
     SetParamCase{"LiT", "\\r", true, "13", "known escape"},
