@@ -147,6 +147,7 @@ void CUpdateScheduler::CancelAllRequests()
 {
     CloseAllClients();
     EmptyQueue();
+    DeleteFinishedClients(3);
 }
 
 void CUpdateScheduler::CollectPendingSymbols(std::vector<CStockInfo*>& out) const

@@ -270,6 +270,19 @@ TEST(UpdateClients, FinishedClientsAreDeletedLaterNeverInsideTheirOwnHandler)
     f.factory.made[0]->m_nHandlerDepth = 0;
     f.scheduler.DeleteFinishedClients(0);
     EXPECT_EQ(f.scheduler.GetFinishedClientCount(), 0);
+
+    // Emptying the document closes everything and frees what has been finished for 3 s.
+    f.scheduler.QueueSymbol(f.doc.GetSymbol(f.doc.FindSymbol("A")));
+    f.scheduler.DispatchNextUpdate();
+    f.scheduler.CloseAllClients();
+    f.clock.now += 3;
+    f.scheduler.QueueSymbol(f.doc.GetSymbol(f.doc.FindSymbol("B")));
+    f.scheduler.DispatchNextUpdate();
+    f.scheduler.QueueSymbol(f.doc.GetSymbol(f.doc.FindSymbol("A")));
+    f.doc.DeleteContents();
+    EXPECT_EQ(f.scheduler.GetActiveClientCount(), 0);
+    EXPECT_TRUE(f.scheduler.GetQueue().empty());
+    EXPECT_EQ(f.scheduler.GetFinishedClientCount(), 1) << "the one active just now waits";
 }
 
 TEST(UpdateClients, ErrorsClearAndCashIsCollected)
