@@ -188,11 +188,17 @@ TEST(UpdateTimes, SymbolsInErrorWaitForUpdateUnknown)
     f.scheduler.QueueDueSymbols();
     EXPECT_TRUE(f.scheduler.GetQueue().empty()) << "never retried with update_unknown 0";
 
-    f.settings.m_nUpdateUnknown = 10;
-    EXPECT_EQ(f.scheduler.GetNextUpdateTime(s), f.clock.now);
-    f.scheduler.QueueDueSymbols();
-    EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"BAD"}));
-    EXPECT_EQ(s->m_tError, f.clock.now) << "the retry is counted from this attempt";
+    for (bool queuedBefore : {false, true}) {
+        s->m_tError = f.clock.now - 600;
+        f.settings.m_nUpdateUnknown = 10;
+        EXPECT_EQ(f.scheduler.GetNextUpdateTime(s), f.clock.now);
+        if (queuedBefore) f.scheduler.QueueSymbol(s);  // "Update All" put it there already
+        f.scheduler.QueueDueSymbols();
+        EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"BAD"}));
+        EXPECT_EQ(s->m_tError, f.clock.now) << "the retry is counted from this attempt; queued before: "
+                                            << queuedBefore;
+        f.scheduler.EmptyQueue();
+    }
 }
 
 TEST(UpdateTimes, DueSymbolsAndTheNextOne)
