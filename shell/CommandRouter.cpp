@@ -223,6 +223,7 @@ void CCommandRouter::FillMenuBar(QMenuBar* bar)
             });
             if (topLevel)
                 connect(menu, &QMenu::aboutToHide, this, [this] { emit menuBarPopupShown(false); });
+
             stack.pop_back();
             firstIds.pop_back();
             break;

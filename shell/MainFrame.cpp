@@ -785,8 +785,9 @@ void CMainFrame::OnSelChangeCategoryCombo()
 void CMainFrame::OnPopupShown(QMenu* menu, unsigned firstId)
 {
     if (firstId == ID_SORT_ASCENDING) {
+        // The column items are the router's actions, so they run and update like the rest.
         if (m_view)
-            m_view->BuildSortMenu(menu);
+            m_view->BuildSortMenu(menu, [this](unsigned id) { return m_router->RangeAction(id); });
     } else if (firstId == ID_CATEGORY_NEW) {
         // Everything after "New", "Delete", "Rename" and the separator is rebuilt.
         const QList<QAction*> items = menu->actions();

@@ -357,3 +357,29 @@ TEST_F(MainFrameTest, TicksInsideAModalDialogStartNoRequest)
     }
     EXPECT_EQ(counting.starts, 1) << "after the dialog the due symbol is fetched";
 }
+
+TEST_F(MainFrameTest, SortPopupItemsOfTheListRunTheirCommand)
+{
+    auto f = Make();
+    f->Document().AddSymbol("IBM");
+    f->Document().AddSymbol("AAPL");
+    f->InitialUpdate();
+    QMenu* sort = f->Router()->PopupStartingWith(ID_SORT_ASCENDING);
+    ASSERT_NE(sort, nullptr);
+    emit sort->aboutToShow();
+    QAction* byPrice = nullptr;
+    for (QAction* a : sort->actions())
+        if (a->data().toUInt() == ID_SORT_BYFIELD_FIRST + 2)
+            byPrice = a;
+    ASSERT_NE(byPrice, nullptr) << "the list built its sort items";
+    const int before = f->ReportView()->GetSortField();
+    byPrice->trigger();
+    EXPECT_EQ(f->ReportView()->GetSortField(), 2);
+    EXPECT_NE(before, 2);
+    // One run per trigger: the same column again flips the direction once.
+    const bool ascending = f->ReportView()->IsSortAscending();
+    byPrice->trigger();
+    EXPECT_NE(f->ReportView()->IsSortAscending(), ascending) << "one flip per trigger";
+    EXPECT_EQ(byPrice, f->Router()->RangeAction(ID_SORT_BYFIELD_FIRST + 2))
+        << "the item is the routed action";
+}
