@@ -80,7 +80,10 @@ void CNetworkSession::CloseNetwork()
 bool CNetworkSession::EnsureNetwork()
 {
     if (m_bSocketsStarted) return true;
-    if (m_scheduler.IsPrompting()) return false;
+    if (m_scheduler.IsPrompting()) {
+        m_bConnectPending = true;  // a prompt's nested loop neither dials nor starts: after it
+        return false;
+    }
     const Time64 now = m_clock.Now();
     if (!UsesDialUp() || IsDialupConnected()) {
         StartWinsock();  // the queue starts requests on the next tick

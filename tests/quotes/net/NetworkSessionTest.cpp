@@ -213,6 +213,26 @@ TEST(NetworkSession, TickDuringAPromptDoesNothing)
     EXPECT_EQ(f.dialup.dials.size(), 1u);
 }
 
+TEST(NetworkSession, ConnectionThatComesUpDuringAPromptIsUsedAfterIt)
+{
+    SessionFixture f;
+    f.settings.m_bRasEnabled = true;
+    f.scheduler.QueueSymbol(f.Add("IBM"));
+    f.Tick();
+    ASSERT_EQ(f.dialup.dials.size(), 1u);
+    {
+        CUpdateScheduler::PromptScope scope(f.scheduler);
+        f.dialup.connected.insert("ISP");
+        f.dialup.Fire(DIALSTATE_CONNECTED);
+        EXPECT_FALSE(f.session.IsSocketsStarted()) << "nothing starts inside the prompt";
+    }
+    f.Tick();
+    EXPECT_TRUE(f.session.IsNetworkUp()) << "the tick after the prompt starts the session";
+    f.Tick();
+    EXPECT_EQ(f.factory.made.size(), 1u) << "and the waiting symbol is fetched";
+    EXPECT_EQ(f.dialup.dials.size(), 1u) << "without a second dial";
+}
+
 TEST(NetworkSession, QueueingManySymbolsNeverPollsPerSymbol)
 {
     SessionFixture f;
