@@ -64,6 +64,45 @@ TEST(QuoteScraper, NoValueRetriesTwiceThenEntersTheErrorState)
     EXPECT_EQ(stock.m_nRetryCount, 2);
 }
 
+TEST(QuoteScraper, ErrorMarkersAreTriedInTheirOrder)
+{
+    struct Case {
+        std::initializer_list<std::pair<const char*, const char*>> params;
+        bool batch;
+        std::vector<std::string> page;
+        const char* status;
+        bool error;
+        const char* why;
+    } cases[] = {
+        {{{"nfK", "Unknown"}, {"dbeK", "DB down"}}, false, {"DB down", "Unknown"},
+         "Server can not find symbol 'IBM'", true, "a not-found marker wins over the database one"},
+        {{{"dbeK", "DB down"}}, false, {"DB down"}, "Server quotes.test reported database error", true,
+         "the database marker names the host"},
+        {{{"MnfK", "gone %s"}}, false, {"gone IBM"}, "Unable to get value of symbol 'IBM'.", false,
+         "batch markers are not looked for on a single page"},
+        {{{"MnfK", "gone %s"}, {"MrspT", "1"}, {"MsK", "(%s)"}}, true, {"gone MSFT"},
+         "Unable to get value of symbol 'IBM'.", false, "the batch text names this symbol"},
+        {{{"MscK", "no such"}, {"MscO", "2"}, {"MrspT", "1"}, {"MsK", "(%s)"}}, true,
+         {"<td>IBM</td>", "", "NO SUCH symbol"}, "Server can not find symbol 'IBM'", true,
+         "the cell, then the marker MscO lines on in any case"},
+        {{{"MscK", "no such"}, {"MscO", "1"}, {"MrspT", "1"}, {"MsK", "(%s)"}}, true,
+         {"<td>IBM</td>", "", "no such symbol"}, "Unable to get value of symbol 'IBM'.", false,
+         "the marker must stand on that very line"},
+    };
+    for (const Case& c : cases) {
+        const CQuoteServer s = Service(c.params);
+        CStockInfo stock("IBM");
+        CStockInfo* request[] = {&stock};
+        CountingPort port;
+        ParseQuotePage(s, request, c.batch, c.page, QuoteScrapeContext{500, 0, &port});
+        ASSERT_EQ(port.status.size(), 1u) << c.why;
+        EXPECT_EQ(port.status[0], c.status) << c.why;
+        EXPECT_EQ(stock.m_bError, c.error) << c.why;
+        EXPECT_EQ(stock.m_tError, c.error ? 500 : 0) << c.why;
+        EXPECT_EQ(stock.m_nRetryCount, c.error ? 0 : 1) << c.why;
+    }
+}
+
 TEST(QuoteScraper, PriceLabelFollowsTheSymbolKind)
 {
     const std::vector<std::string> page = {"Price 10", "NAV 20", "Yield 30", "Index 40"};
