@@ -125,7 +125,7 @@ int CQuotewellDoc::AddSymbol(std::string_view symbol)
 int CQuotewellDoc::AddSymbolToCurrentView(std::string_view symbol)
 {
     const int n = AddSymbol(symbol);
-    if (m_nCurrentView >= VIEW_CATEGORY_FIRST)
+    if (IsCategoryView(static_cast<unsigned>(m_nCurrentView)))
         AddToCategory(GetSymbol(n), static_cast<std::uint16_t>(m_nCurrentView));
     return n;
 }
@@ -304,7 +304,9 @@ int CQuotewellDoc::RemoveCategory(std::uint16_t nId)
 
 bool CQuotewellDoc::AddToCategory(CStockInfo* pSymbol, std::uint16_t nId)
 {
-    if (!pSymbol)
+    // Only category ids may reach a symbol's stored list: the document reader refuses a file
+    // with any other, so one stray id would make the saved portfolio unreadable.
+    if (!pSymbol || !IsCategoryView(nId))
         return false;
     SymbolList& members = m_members[nId];
     if (std::find(members.begin(), members.end(), pSymbol) != members.end())

@@ -112,6 +112,8 @@ public:
     // id outside 100-199.
     bool SetCategory(std::uint16_t nId, std::unique_ptr<CCategory> pCategory);
     int RemoveCategory(std::uint16_t nId);
+    // false for an id outside 100-199 and for a symbol already in the list; the category
+    // itself need not exist.
     bool AddToCategory(CStockInfo* pSymbol, std::uint16_t nId);
     void AddToCategories(CStockInfo* pSymbol, const std::vector<std::uint16_t>& ids);
     void RebuildCategoryMembers();

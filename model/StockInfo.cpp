@@ -450,10 +450,13 @@ bool CStockInfo::RenameHistoryFile(std::string& strCurrent, const std::string& s
                                    std::string_view newName)
 {
     const std::string strNew = MakeSafeFileName(newName);
+    // No name to move the file to: dropping the stored name would orphan the file.
+    if (strNew.empty() && !strCurrent.empty())
+        return false;
     if (!strCurrent.empty()) {
         const std::string from = MakeFilePath(strDirectory, strCurrent);
         const std::string to = MakeFilePath(strDirectory, strNew);
-        if (!strNew.empty() && from != to && FileExists(from)) {
+        if (from != to && FileExists(from)) {
             if (FileExists(to) || !RenameNoReplace(from, to))
                 return false;
         }

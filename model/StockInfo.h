@@ -166,8 +166,8 @@ public:
     static void SanitizeFileName(std::string& name);
     // Renames directory + current name to directory + new name (both sanitised) and then
     // stores the new name. A missing old file is no failure; an existing target is never
-    // overwritten (false, old name kept); a failed rename keeps the old name. strDirectory
-    // ends with a path separator.
+    // overwritten (false, old name kept); a failed rename, or an empty new name while a name
+    // is stored, keeps the old name. strDirectory ends with a path separator.
     bool RenameIntradayFile(const std::string& strDirectory, std::string_view newName);
     bool RenameEodFile(const std::string& strDirectory, std::string_view newName);
 

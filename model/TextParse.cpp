@@ -198,8 +198,9 @@ bool ScanDateTime(std::string_view text, int nOffset, std::tm* pTm)
             pTm->tm_mday = v[1];
         }
         if (nRead == 3) {
+            // 1900 itself is a year too: taken as 1900 + 1900 it would be 3800.
             const int nYear = ExpandTwoDigitYear(v[2]);
-            pTm->tm_year = nYear > 1900 ? nYear - 1900 : nYear;
+            pTm->tm_year = nYear >= 1900 ? nYear - 1900 : nYear;
         }
     }
 

@@ -268,9 +268,23 @@ TEST_F(Document, AddSymbolToCurrentCategoryView)
     CStockInfo* p = doc.GetSymbol(doc.AddSymbolToCurrentView("IBM"));
     EXPECT_EQ(p->m_categoryIds, std::vector<std::uint16_t>{120});
     EXPECT_EQ(*doc.GetViewSymbols(120), SymbolList{p});
-    doc.m_nCurrentView = VIEW_PORTFOLIO;
-    CStockInfo* q = doc.GetSymbol(doc.AddSymbolToCurrentView("HPQ"));
-    EXPECT_TRUE(q->m_categoryIds.empty());
+    for (int view : {int{VIEW_PORTFOLIO}, 250}) {
+        doc.m_nCurrentView = view;
+        CStockInfo* q = doc.GetSymbol(doc.AddSymbolToCurrentView("HPQ"));
+        EXPECT_TRUE(q->m_categoryIds.empty()) << view << " is no category";
+    }
+}
+
+TEST_F(Document, OnlyCategoryIdsBecomeMemberships)
+{
+    // The document reader refuses a symbol with any other id, so none may be stored.
+    CStockInfo* p = Add("MSFT");
+    for (std::uint16_t id : {0, 1, 2, 99, 200, 65535})
+        EXPECT_FALSE(doc.AddToCategory(p, id)) << id;
+    EXPECT_TRUE(p->m_categoryIds.empty());
+    EXPECT_TRUE(doc.AddToCategory(p, 100));
+    EXPECT_TRUE(doc.AddToCategory(p, 199));
+    EXPECT_EQ(p->m_categoryIds, (std::vector<std::uint16_t>{100, 199}));
 }
 
 TEST_F(Document, CategoryIdsAreTheLowestFree)
@@ -448,6 +462,21 @@ TEST_F(Document, UnmodifiedDocumentClosesWithoutAPrompt)
     doc.SetModifiedFlag(false);
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_TRUE(prompt.asked.empty());
+}
+
+TEST_F(Document, EndOfDayQuestionOnlyWithSymbols)
+{
+    settings.m_bAutoExport = true;
+    settings.m_bSaveOnExitEndOfDay = true;
+    prompt.answers = {A::No};
+    EXPECT_TRUE(doc.SaveModified()) << "an empty, unmodified document";
+    EXPECT_TRUE(prompt.asked.empty()) << "nothing to save for the end of the day";
+
+    Add("MSFT");
+    doc.SetModifiedFlag(false);
+    EXPECT_TRUE(doc.SaveModified());
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0], "Save data for end of day?");
 }
 
 TEST_F(Document, SavePromptNamesTheDocument)

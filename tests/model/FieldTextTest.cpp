@@ -4,9 +4,12 @@
 
 #include "model/FieldIds.h"
 
+#include "CommaDecimalLocale.h"
 #include "ModelTestTime.h"
 
-#include <clocale>
+#include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -55,6 +58,9 @@ TEST(FormatNumber, Table)
         {"X", 12.1, FMT_USER, false, Fractions(), "12.1000", "not a multiple of 1/64"},
         {"X", -2.5, FMT_USER, false, Fractions(), "-2 1/2", "sign on the whole part only"},
         {"X", -0.5, FMT_USER, false, Fractions(), "-1/2", "sign on the numerator"},
+        {"X", -12.25, FMT_USER, false, Fractions(), "-12 1/4", "a negative whole and fraction"},
+        {"X", 0.015625, FMT_USER, false, Fractions(), "1/64", "the finest step alone"},
+        {"X", -0.0, FMT_USER, false, Fractions(), "0", "negative zero shows as zero"},
         {"X", 3.015625, FMT_USER, false, Fractions(), "3 1/64", "the finest step"},
         {"X", 12.5, FMT_USER, false, fractions2, "12 1/2", "any value but 1 means 64ths"},
         {"X", 12.5, FMT_USER, true, Fractions(), "12.5000", "decimals forced"},
@@ -84,19 +90,47 @@ TEST(FormatNumber, Table)
 
 TEST(FormatNumber, DecimalPointIsAlwaysAPoint)
 {
-    const char* const names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"};
-    const char* pSet = nullptr;
-    for (const char* n : names)
-        if ((pSet = std::setlocale(LC_ALL, n)))
-            break;
-    if (!pSet)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    // Field texts reach files and the clipboard: under a comma locale they must still read
+    // back as the same numbers, and the texts read from files must still mean what they say.
     CDisplayFormat f = Decimals();
     f.m_bThousands = true;
-    std::string text;
-    CStockInfo("X").FormatNumber(1234.5, text, FMT_DECIMAL2, true, f);
-    std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(text, "1,234.50");
+    CDisplayFormat precision6 = f;
+    precision6.m_nPrecision = 6;
+    struct Case {
+        double v;
+        unsigned nFormat;
+        const CDisplayFormat* fmt;
+        const char* want;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1234.5, FMT_DECIMAL2, &f, "1,234.50", "the everyday path"},
+        {2.5, FMT_INTEGER, &f, "2", "a tie, settled by the exact path"},
+        {1e15 + 0.25, FMT_USER, &precision6, "1,000,000,000,000,000.250000",
+         "too large for the everyday path"},
+        {-0.125, FMT_USER, &f, "-0.1250", "a sign before the point"},
+    };
+    std::vector<std::string> got;
+    CStockInfo s("X");
+    {
+        CommaDecimalLocale comma;
+        ASSERT_TRUE(comma.Active());
+        for (const auto& c : cases) {
+            std::string text;
+            s.FormatNumber(c.v, text, c.nFormat, true, *c.fmt);
+            got.push_back(text);
+        }
+        s.SetFieldFromText(FIELD_PRICE, "1,234.5");
+        s.SetFieldFromText(FIELD_VOLUME100, "12.5");
+        s.SetFieldFromText(FIELD_ASK, "3 1/2");
+        got.push_back(s.GetFieldText(FIELD_PRICE, false, f));
+    }
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(got[i], cases[i].want) << cases[i].why;
+    EXPECT_EQ(s.m_dLast, 1234.5);
+    EXPECT_EQ(s.m_dVolume, 1250) << "the setter gets 12.5, not 12";
+    EXPECT_EQ(s.m_dAsk, 3.5);
+    EXPECT_EQ(got.back(), "1,234.5000");
 }
 
 TEST(FormatNumber, SplitFraction)

@@ -123,6 +123,19 @@ TEST_F(HistoryRename, HostileNamesStayInsideTheDirectory)
     EXPECT_EQ(Read(dir + ".__moved.txt"), "x");
 }
 
+TEST_F(HistoryRename, AnEmptyNewNameKeepsTheStoredOne)
+{
+    // There is nothing to move the file to; forgetting its name would orphan it.
+    CStockInfo s("X");
+    s.m_strIntradayFile = "X.txt";
+    Write(dir + "X.txt", "x");
+    EXPECT_FALSE(s.RenameIntradayFile(dir, ""));
+    EXPECT_EQ(s.m_strIntradayFile, "X.txt");
+    EXPECT_EQ(Read(dir + "X.txt"), "x");
+    CStockInfo fresh("Y");
+    EXPECT_TRUE(fresh.RenameIntradayFile(dir, "")) << "no name stored, none given";
+}
+
 TEST_F(HistoryRename, RenameToTheSameNameKeepsTheFile)
 {
     CStockInfo s("X");

@@ -2,12 +2,14 @@
 // list operations and splits.
 #include "model/StockInfo.h"
 
+#include "model/FieldIds.h"
 #include "model/Hints.h"
 
 #include "ModelTestTime.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -66,35 +68,44 @@ TEST(StockInfoKind, SymbolTypeCode)
 
 TEST(StockInfoHolding, ValuesSumTheTranches)
 {
-    CStockInfo s("MSFT");
-    s.m_dLast = 30;
-    EXPECT_EQ(s.GetShares(), 0);
-    EXPECT_EQ(s.GetAverageBasis(), 0) << "no division by zero shares";
-    EXPECT_EQ(s.GetGain(), 0);
-    EXPECT_EQ(s.GetPercentGain(), 0) << "no division by zero cost";
-
-    s.AddLot(Lot(100, 20, 10));
-    s.AddLot(Lot(50, 26, 5));
-    EXPECT_DOUBLE_EQ(s.GetShares(), 150);
-    EXPECT_DOUBLE_EQ(s.GetTotalBasis(), 3300);
-    EXPECT_DOUBLE_EQ(s.GetTotalCommission(), 15);
-    EXPECT_DOUBLE_EQ(s.GetTotalCost(), 3315);
-    EXPECT_DOUBLE_EQ(s.GetCurrentValue(), 4500);
-    EXPECT_DOUBLE_EQ(s.GetAverageBasis(), 22);
-    EXPECT_DOUBLE_EQ(s.GetGain(), 1185);
-    EXPECT_DOUBLE_EQ(s.GetPercentGain(), 1185.0 / 3315 * 100);
-    EXPECT_TRUE(s.IsInView(VIEW_PORTFOLIO));
-
-    // A short sale against the long tranche: no shares, so not in the Portfolio view, and
-    // the gain is 0 because the current value is 0.
-    CStockInfo flat("FLAT");
-    flat.m_dLast = 30;
-    flat.AddLot(Lot(100, 20));
-    flat.AddLot(Lot(-100, 25));
-    EXPECT_EQ(flat.GetShares(), 0);
-    EXPECT_FALSE(flat.IsInView(VIEW_PORTFOLIO));
-    EXPECT_EQ(flat.GetGain(), 0);
-    EXPECT_DOUBLE_EQ(flat.GetPercentGain(), 500.0 / 500 * 100) << "cost -500, |cost| 500";
+    struct LotSpec {
+        double shares, price, commission;
+    };
+    struct Case {
+        std::vector<LotSpec> lots;
+        double last;
+        double shares, basis, commission, value, average, cost, gain, percent;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{}, 30, 0, 0, 0, 0, 0, 0, 0, 0, "no tranches: all 0, no division by zero"},
+        {{{100, 20, 10}, {50, 26, 5}}, 30, 150, 3300, 15, 4500, 22, 3315, 1185,
+         1185.0 / 3315 * 100, "two purchases"},
+        {{{100, 20, 0}, {-100, 25, 0}}, 30, 0, -500, 0, 0, 0, -500, 0, 100,
+         "long and short cancel: no value, so no gain, but a percentage of |cost|"},
+        {{{-100, 50, 5}}, 40, -100, -5000, 5, -4000, 50, -4995, 995, 995.0 / 4995 * 100,
+         "a short sale gains when the price falls"},
+        {{{10, 20, 5}}, 0, 10, 200, 5, 0, 20, 205, 0, -100,
+         "no quote yet: the gain is 0 while the percentage counts the cost as lost"},
+    };
+    for (const auto& c : cases) {
+        CStockInfo s("MSFT");
+        s.m_dLast = c.last;
+        for (const auto& l : c.lots)
+            s.AddLot(Lot(l.shares, l.price, l.commission));
+        EXPECT_DOUBLE_EQ(s.GetShares(), c.shares) << c.why;
+        EXPECT_DOUBLE_EQ(s.GetTotalBasis(), c.basis) << c.why;
+        EXPECT_DOUBLE_EQ(s.GetTotalCommission(), c.commission) << c.why;
+        EXPECT_DOUBLE_EQ(s.GetCurrentValue(), c.value) << c.why;
+        EXPECT_DOUBLE_EQ(s.GetAverageBasis(), c.average) << c.why;
+        EXPECT_DOUBLE_EQ(s.GetTotalCost(), c.cost) << c.why;
+        EXPECT_DOUBLE_EQ(s.GetGain(), c.gain) << c.why;
+        EXPECT_DOUBLE_EQ(s.GetPercentGain(), c.percent) << c.why;
+        EXPECT_EQ(s.IsInView(VIEW_PORTFOLIO), c.shares != 0) << c.why;
+        // The field table reaches the same getters.
+        EXPECT_DOUBLE_EQ(s.GetFieldValue(FIELD_GAIN), c.gain) << c.why;
+        EXPECT_DOUBLE_EQ(s.GetFieldValue(FIELD_TOTAL_COST), c.cost) << c.why;
+    }
 }
 
 TEST(StockInfoHolding, SplitsOfTranchesAndHistory)
@@ -360,6 +371,104 @@ TEST(StockInfoInit, ResetsQuoteKeepsUserLists)
     EXPECT_EQ(s.m_strEodFile, "X.txt");
     EXPECT_EQ(s.GetLotCount(), 1);
     EXPECT_EQ(s.m_categoryIds.size(), 1u);
+}
+
+// One row per member: a value other than the one Init gives, and whether Init resets the
+// member to its start value or keeps it.
+struct MemberRow {
+    const char* name;
+    std::function<void(CStockInfo&)> set;
+    std::function<bool(const CStockInfo&)> isStart;  // at the value of a fresh record
+};
+
+template <class T>
+MemberRow Row(const char* name, T CStockInfo::*p, T value)
+{
+    return {name, [p, value](CStockInfo& s) { s.*p = value; },
+            [p](const CStockInfo& s) { return s.*p == CStockInfo().*p; }};
+}
+
+TEST(StockInfoInit, ResetsEveryMemberWithAStartValueAndKeepsTheRest)
+{
+    using C = CStockInfo;
+    const MemberRow reset[] = {
+        Row("company", &C::m_strCompany, std::string("Co")),
+        Row("exchange", &C::m_strExchange, std::string("NYSE")),
+        Row("last", &C::m_dLast, 1.0), Row("change", &C::m_dChange, 1.0),
+        Row("tick", &C::m_nTick, 1), Row("percent change", &C::m_dPercentChange, 1.0),
+        Row("volume", &C::m_dVolume, 1.0), Row("last update", &C::m_tLastUpdate, Time64{1}),
+        Row("last trade", &C::m_tLastTrade, Time64{1}),
+        Row("last trade size", &C::m_nLastTradeSize, 1), Row("open", &C::m_dOpen, 1.0),
+        Row("open interest", &C::m_dOpenInterest, 1.0),
+        Row("previous close", &C::m_dPrevClose, 1.0), Row("bid", &C::m_dBid, 1.0),
+        Row("bid size", &C::m_nBidSize, 1), Row("ask", &C::m_dAsk, 1.0),
+        Row("ask size", &C::m_nAskSize, 1), Row("high", &C::m_dHigh, 1.0),
+        Row("low", &C::m_dLow, 1.0), Row("52-week high", &C::m_d52WeekHigh, 1.0),
+        Row("52-week low", &C::m_d52WeekLow, 1.0), Row("P/E", &C::m_dPERatio, 1.0),
+        Row("EPS", &C::m_dEPS, 1.0), Row("dividend", &C::m_dDividend, 1.0),
+        Row("yield", &C::m_dYield, 1.0), Row("alert high", &C::m_dAlertHigh, 1.0),
+        Row("alert low", &C::m_dAlertLow, 1.0), Row("alert raised", &C::m_bAlert, true),
+        Row("quote server", &C::m_nQuoteServer, 3), Row("reserved 1", &C::m_nReserved1, 3),
+        Row("update mode", &C::m_nUpdateMode, 1), Row("reserved 2", &C::m_nReserved2, 3),
+        Row("update interval", &C::m_nUpdateInterval, 3),
+        Row("retry count", &C::m_nRetryCount, 3), Row("error", &C::m_bError, true),
+        Row("error time", &C::m_tError, Time64{1}), Row("queue time", &C::m_tQueued, Time64{1}),
+        Row("history override", &C::m_bHistoryOverride, true),
+        Row("save intraday", &C::m_bSaveIntraday, true),
+        Row("save end of day", &C::m_bSaveEndOfDay, true),
+        Row("request pending", &C::m_bRequestPending, true),
+        Row("reserved 3", &C::m_nReserved3, 3),
+    };
+    const MemberRow kept[] = {
+        Row("notes", &C::m_strNotes, std::string("n")),
+        Row("intraday file", &C::m_strIntradayFile, std::string("i.txt")),
+        Row("end-of-day file", &C::m_strEodFile, std::string("e.txt")),
+        Row("categories", &C::m_categoryIds, std::vector<std::uint16_t>{100}),
+    };
+    CStockInfo s("X");
+    for (const auto& r : reset)
+        r.set(s);
+    for (const auto& r : kept)
+        r.set(s);
+    s.AddLot(Lot(1, 1));
+    s.m_intraday.push_back(std::make_unique<CHistoryRecord>());
+    s.m_endOfDay.push_back(std::make_unique<CHistoryRecord>());
+    for (const auto& r : reset)
+        ASSERT_FALSE(r.isStart(s)) << r.name << ": the row does not change the member";
+
+    s.Init("Y");
+    EXPECT_EQ(s.m_strSymbol, "Y");
+    for (const auto& r : reset)
+        EXPECT_TRUE(r.isStart(s)) << r.name << " is not reset by Init";
+    for (const auto& r : kept)
+        EXPECT_FALSE(r.isStart(s)) << r.name << " is kept by Init";
+    EXPECT_EQ(s.GetLotCount(), 1);
+    EXPECT_EQ(s.m_intraday.size(), 1u);
+    EXPECT_EQ(s.m_endOfDay.size(), 1u);
+    s.Init();
+    EXPECT_EQ(s.m_strSymbol, "") << "no symbol gives an empty one";
+}
+
+TEST(StockInfoCopy, RunTimeMembersAndCategoriesAreNeitherCopiedNorCompared)
+{
+    using C = CStockInfo;
+    const MemberRow rows[] = {
+        Row("alert raised", &C::m_bAlert, true),
+        Row("retry count", &C::m_nRetryCount, 2),
+        Row("error", &C::m_bError, true),
+        Row("error time", &C::m_tError, Time64{5}),
+        Row("queue time", &C::m_tQueued, Time64{6}),
+        Row("request pending", &C::m_bRequestPending, true),
+        Row("categories", &C::m_categoryIds, std::vector<std::uint16_t>{100}),
+    };
+    for (const auto& r : rows) {
+        CStockInfo src("X");
+        r.set(src);
+        CStockInfo dst("Q");
+        dst.CopyFrom(src);
+        EXPECT_TRUE(r.isStart(dst)) << r.name << " is copied";
+        EXPECT_TRUE(dst.IsEqual(src)) << r.name << " is compared";
+    }
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // integers and field splitting.
 #include "model/TextParse.h"
 
+#include "model/NumberText.h"
+
+#include "CommaDecimalLocale.h"
 #include "ModelTestTime.h"
 
-#include <clocale>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,7 @@ TEST_F(TextParse, ScanDateTimeSetsWhatTheTextGives)
         {"12/17", 0, false, tm(101, 11, 17, 4, 5), "month and day only, no time"},
         {"12/17/25", 0, false, tm(125, 11, 17, 4, 5), "25 is 2025"},
         {"12/17/2025", 0, false, tm(125, 11, 17, 4, 5), "four-digit year"},
+        {"12/17/1900", 0, false, tm(0, 11, 17, 4, 5), "1900 is 1900, not 3800"},
         {"Last: 3/9/01 9:41", 6, true, tm(101, 2, 9, 9, 41), "read from an offset"},
         {"x", 0, false, tm(101, 1, 3, 4, 5), "nothing taken"},
         {":", 0, false, tm(101, 1, 3, 0, 0), "a colon without numbers clears the time"},
@@ -173,6 +177,8 @@ TEST(TextParseNumbers, ParseInteger)
         {"1,000 shares", false, true, 1},
         {"-12", true, true, -12},
         {"1-2", true, true, 1},
+        {"- 5", true, true, -5},   // the sign, then blanks and digits
+        {"12 34", true, true, 12},  // blanks are collected, and atoi stops at the inner one
         {"99999999999", true, true, 2147483647},  // saturates instead of overflowing
         {"x5", true, false, 0},
         {"", true, false, 0},
@@ -186,22 +192,39 @@ TEST(TextParseNumbers, ParseInteger)
 
 TEST(TextParseNumbers, NumbersIgnoreTheProcessLocale)
 {
-    const char* const names[] = {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8"};
-    const char* pSet = nullptr;
-    for (const char* n : names)
-        if ((pSet = std::setlocale(LC_ALL, n)))
-            break;
-    if (!pSet)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    double v = 0;
-    const bool ok = ParseHtmlNumber("1,234.5", 0, &v, true);
-    double w = 0;
-    const bool ok2 = ParseHtmlNumber("2.75", 0, &w, false);
-    std::setlocale(LC_ALL, "C");
-    EXPECT_TRUE(ok);
-    EXPECT_DOUBLE_EQ(v, 1234.5);
-    EXPECT_TRUE(ok2);
-    EXPECT_DOUBLE_EQ(w, 2.75);
+    struct Case {
+        const char* text;
+        bool bThousands;
+        double want;
+    };
+    const Case cases[] = {
+        {"1,234.5", true, 1234.5},
+        {"2.75", false, 2.75},  // a comma locale's strtod would stop at the point: 2
+        {"12 3/8", true, 12.375},
+        {"0.5/0.25", true, 2},
+    };
+    std::vector<double> got;
+    std::vector<bool> ok;
+    double dAtof = 0, dScan = 0;
+    size_t pos = 1;
+    {
+        CommaDecimalLocale comma;
+        ASSERT_TRUE(comma.Active());
+        for (const auto& c : cases) {
+            double v = 0;
+            ok.push_back(ParseHtmlNumber(c.text, 0, &v, c.bThousands));
+            got.push_back(v);
+        }
+        dAtof = ParseDoubleC("7.125");
+        ScanDouble("x 0.5", pos, dScan);
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(ok[i]) << cases[i].text;
+        EXPECT_DOUBLE_EQ(got[i], cases[i].want) << cases[i].text;
+    }
+    EXPECT_DOUBLE_EQ(dAtof, 7.125);
+    EXPECT_DOUBLE_EQ(dScan, 0.5);
+    EXPECT_EQ(pos, 5u);
 }
 
 TEST(TextParseFields, SplitFields)
