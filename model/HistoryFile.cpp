@@ -12,6 +12,7 @@
 #include "model/Strings.h"
 #include "model/TextParse.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -237,6 +238,11 @@ bool CQuotewellDoc::ReadHistoryFile(const std::string& path, HistoryList& record
     if (!ReadWholeFile(path, text, nullptr))
         return false;
     ParseHistoryText(text, records, separators, bMergeDays, Now());
+    // Every search over a series (day lookups, inserts, imports) is a binary search, so a file
+    // that was edited or merged by hand out of time order is put in order here, once.
+    auto byTime = [](const auto& a, const auto& b) { return a->m_tTime < b->m_tTime; };
+    if (!std::is_sorted(records.begin(), records.end(), byTime))
+        std::stable_sort(records.begin(), records.end(), byTime);
     return true;
 }
 

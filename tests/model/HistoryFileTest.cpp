@@ -278,6 +278,26 @@ TEST_F(HistoryFile, MergingDaysKeepsTheLastLineOfEachDay)
     EXPECT_EQ(list[2]->m_tTime, MakeLocalDateTime(1997, 12, 18, 16, 0));
 }
 
+TEST_F(HistoryFile, AFileOutOfTimeOrderReadsAsATimeOrderedSeries)
+{
+    // Lines edited by hand or pasted from elsewhere: the series must still be in time order,
+    // or the day lookups (binary searches) miss days that are there.
+    WriteFile(dir / "o.txt",
+              "12/19/97\t16:00\t3\t3\t3\t3\n"
+              "12/17/97\t16:00\t1\t1\t1\t1\n"
+              "12/18/97\t16:00\t2\t2\t2\t2\n"
+              "12/17/97\t16:00\t4\t4\t4\t4\n");
+    HistoryList list;
+    ASSERT_TRUE(doc.ReadHistoryFile(dir / "o.txt", list, "\t", false));
+    ASSERT_EQ(list.size(), 4u);
+    const double closes[] = {1, 4, 2, 3};  // equal times keep the file's order
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(list[i]->m_dClose, closes[i]) << i;
+    for (int day : {17, 18, 19})
+        EXPECT_GE(CStockInfo::FindFirstRecordOfDay(list, MakeLocalDateTime(1997, 12, day, 9, 0)), 0)
+            << day;
+}
+
 TEST_F(HistoryFile, YearsWrittenByTheProgramReadBackInTheirCentury)
 {
     HistoryList written;
