@@ -494,12 +494,12 @@ void CMainFrame::SetCountdownText(const QString& text, const void* key)
     if (!m_countdown || m_countdown->text() == text)
         return;
     // The pane is sized to the text once per symbol, so it does not change width every
-    // second while the same symbol counts down.
-    if (!m_bCountdownSized || key != m_countdownKey) {
+    // second while the same symbol counts down. A text without a symbol ("Updates are off",
+    // "Updates are stopped") sizes it every time, or a longer one after a shorter one is cut.
+    if (!key || key != m_countdownKey) {
         const int margin = 2 * m_countdown->margin() + 12;
         m_countdown->setFixedWidth(m_countdown->fontMetrics().horizontalAdvance(text) + margin);
         m_countdownKey = key;
-        m_bCountdownSized = true;
     }
     m_countdown->setText(text);
 }

@@ -237,7 +237,6 @@ private:
     QLabel* m_message = nullptr;
     QLabel* m_countdown = nullptr;
     const void* m_countdownKey = nullptr;
-    bool m_bCountdownSized = false;
     QSplitter* m_splitter = nullptr;
     CBaseReportView* m_view = nullptr;
     QTimer* m_timer = nullptr;

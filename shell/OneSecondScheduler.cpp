@@ -131,9 +131,13 @@ void COneSecondScheduler::OnTimer(const SchedulerSettings& s)
         return;
 
     // A tick that runs inside another tick's modal dialog, or while any modal dialog is open,
-    // only keeps the clock and the countdown current.
+    // only keeps the clock, the alert repetition and the countdown current: nothing that could
+    // dial, prompt, close a request under its handler or dispatch. A prompt left open must not
+    // stop a symbol's alert from blinking or sounding.
     if (m_inTick || InModal()) {
         TakeTime();
+        if (m_alerts.Tick(s.alerts))
+            m_frame.FireAlert();
         UpdateStatusText(s);
         return;
     }

@@ -110,8 +110,8 @@ public:
     bool ServerParamsMissing() const { return m_serverParamsMissing; }
 
     // A modal dialog (a credentials prompt, a message) runs a nested event loop in which the
-    // timer keeps firing; while one is open a tick only keeps the clock and the countdown, so it
-    // cannot dial, prompt, time out a request or dispatch again.
+    // timer keeps firing; while one is open a tick only keeps the clock, the alert repetition
+    // and the countdown, so it cannot dial, prompt, time out a request or dispatch again.
     void EnterModal() { ++m_modalDepth; }
     void LeaveModal() { if (m_modalDepth > 0) --m_modalDepth; }
     bool InModal() const { return m_modalDepth > 0; }

@@ -55,15 +55,6 @@ public:
     using Target::Target;
 };
 
-void SendKeys(QWidget* to, const QKeySequence& seq)
-{
-    const QKeyCombination k = seq[0];
-    QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
-    QApplication::sendEvent(to, &press);
-    QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
-    QApplication::sendEvent(to, &release);
-}
-
 struct Window {
     Window()
     {
@@ -140,16 +131,73 @@ TEST(CommandTableTest, MenuShortcutTextsMatchTheAcceleratorTable)
     EXPECT_EQ(shown, 23);
 }
 
+// The accelerator table as the program must have it: keys as typed, the command by its number.
+struct KeyCase {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    unsigned id;
+    const char* what;
+};
+const KeyCase kKeyTable[] = {
+    {Qt::Key_N, Qt::ControlModifier, 57600, "Ctrl+N: New"},
+    {Qt::Key_O, Qt::ControlModifier, 57601, "Ctrl+O: Open"},
+    {Qt::Key_S, Qt::ControlModifier, 57603, "Ctrl+S: Save"},
+    {Qt::Key_P, Qt::ControlModifier, 57607, "Ctrl+P: Print"},
+    {Qt::Key_X, Qt::ControlModifier, 57635, "Ctrl+X: Cut"},
+    {Qt::Key_Delete, Qt::ShiftModifier, 57635, "Shift+Delete: Cut"},
+    {Qt::Key_C, Qt::ControlModifier, 57634, "Ctrl+C: Copy"},
+    {Qt::Key_Insert, Qt::ControlModifier, 57634, "Ctrl+Insert: Copy"},
+    {Qt::Key_V, Qt::ControlModifier, 57637, "Ctrl+V: Paste"},
+    {Qt::Key_Insert, Qt::ShiftModifier, 57637, "Shift+Insert: Paste"},
+    {Qt::Key_Z, Qt::ControlModifier, 57643, "Ctrl+Z: Undo"},
+    {Qt::Key_Backspace, Qt::AltModifier, 57643, "Alt+Backspace: Undo"},
+    {Qt::Key_A, Qt::ControlModifier, 32815, "Ctrl+A: Select All"},
+    {Qt::Key_F, Qt::ControlModifier, 57636, "Ctrl+F: Find"},
+    {Qt::Key_G, Qt::ControlModifier, 57645, "Ctrl+G: Find Next"},
+    {Qt::Key_L, Qt::AltModifier, 32839, "Alt+L: Lookup"},
+    {Qt::Key_Insert, Qt::AltModifier, 32780, "Alt+Insert: New Symbol"},
+    {Qt::Key_Delete, Qt::AltModifier, 32779, "Alt+Delete: Delete Symbol"},
+    {Qt::Key_F2, Qt::NoModifier, 32826, "F2: Rename"},
+    {Qt::Key_U, Qt::AltModifier, 32781, "Alt+U: Update Selected"},
+    {Qt::Key_U, Qt::ControlModifier, 32778, "Ctrl+U: Update All"},
+    {Qt::Key_F5, Qt::NoModifier, 32778, "F5: Update All"},
+    {Qt::Key_A, Qt::AltModifier, 32788, "Alt+A: Clear Alert"},
+    {Qt::Key_C, Qt::AltModifier, 32789, "Alt+C: Clear All Alerts"},
+    {Qt::Key_W, Qt::AltModifier, 32868, "Alt+W: News"},
+    {Qt::Key_Return, Qt::AltModifier, 32787, "Alt+Enter (main key): Symbol Properties"},
+    {Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, 32787,
+     "Alt+Enter (keypad): Symbol Properties"},
+    {Qt::Key_P, Qt::AltModifier, 32790, "Alt+P: View Properties"},
+    {Qt::Key_T, Qt::ControlModifier, 32901, "Ctrl+T: Securities"},
+    {Qt::Key_T, Qt::AltModifier, 32881, "Alt+T: Transactions"},
+    {Qt::Key_F6, Qt::NoModifier, 57680, "F6: Next Pane"},
+    {Qt::Key_F6, Qt::ShiftModifier, 57681, "Shift+F6: Previous Pane"},
+    // Not in the table of keys, but the Help menu shows it: F1 opens the help topics.
+    {Qt::Key_F1, Qt::NoModifier, 57667, "F1: Help Topics"},
+};
+
 TEST(CommandRouterTest, EveryAcceleratorReachesItsCommand)
 {
     Window w;
     ASSERT_EQ(QApplication::focusWidget(), w.pane);
-    for (const auto& a : Accelerators()) {
+    std::set<int> wanted;
+    for (const KeyCase& k : kKeyTable) {
         w.pane->ran.clear();
-        SendKeys(w.pane, QKeySequence(QString::fromLatin1(a.keys)));
-        ASSERT_EQ(w.pane->ran.size(), 1u) << a.keys << " ran nothing";
-        EXPECT_EQ(w.pane->ran[0], a.id) << a.keys << " ran " << Name(w.pane->ran[0]);
+        QKeyEvent press(QEvent::KeyPress, k.key, k.mods);
+        QApplication::sendEvent(w.pane, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, k.mods);
+        QApplication::sendEvent(w.pane, &release);
+        ASSERT_EQ(w.pane->ran.size(), 1u) << k.what << " ran nothing";
+        EXPECT_EQ(w.pane->ran[0], k.id) << k.what << " ran " << Name(w.pane->ran[0]);
+        wanted.insert(QKeyCombination(k.mods & ~Qt::KeypadModifier, k.key).toCombined());
     }
+
+    // And no key beyond the table is bound to a command.
+    for (QAction* a : w.win.findChildren<QAction*>())
+        for (const QKeySequence& seq : a->shortcuts())
+            EXPECT_TRUE(wanted.count(seq[0].toCombined()))
+                << seq.toString().toStdString() << " on "
+                << Name(a->property("tickoraCommand").toUInt());
 }
 
 TEST(CommandRouterTest, NoTwoActionsShareAShortcut)

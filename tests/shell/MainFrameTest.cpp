@@ -315,6 +315,14 @@ TEST_F(MainFrameTest, CountdownPaneSizedOncePerSymbol)
     f->SetCountdownText("Next Update: VERYLONGSYMBOL (00:09)", &b);
     EXPECT_GT(f->CountdownPane()->width(), w);
     EXPECT_EQ(f->CountdownPane()->text(), "Next Update: VERYLONGSYMBOL (00:09)");
+
+    // Texts without a symbol size the pane each time: a longer one after a shorter one
+    // ("Stop" pressed while updates are off) is shown whole.
+    QLabel* pane = f->CountdownPane();
+    for (const char* text : {"No symbols", "Updates are off", "Updates are stopped"}) {
+        f->SetCountdownText(text, nullptr);
+        EXPECT_GE(pane->width(), pane->fontMetrics().horizontalAdvance(text)) << text;
+    }
 }
 
 TEST_F(MainFrameTest, CategoryComboAndMenuSelectTheView)
@@ -382,4 +390,76 @@ TEST_F(MainFrameTest, SortPopupItemsOfTheListRunTheirCommand)
     EXPECT_NE(f->ReportView()->IsSortAscending(), ascending) << "one flip per trigger";
     EXPECT_EQ(byPrice, f->Router()->RangeAction(ID_SORT_BYFIELD_FIRST + 2))
         << "the item is the routed action";
+}
+
+namespace {
+
+// A menu as the user sees it: "text=command" per item, "-" per separator, "title>" ... "<"
+// around a submenu; hidden items are left out.
+void Flatten(const QMenu* menu, QStringList& out)
+{
+    for (const QAction* a : menu->actions()) {
+        if (!a->isVisible())
+            continue;
+        if (a->isSeparator()) {
+            out << "-";
+        } else if (a->menu()) {
+            out << a->text() + ">";
+            Flatten(a->menu(), out);
+            out << "<";
+        } else {
+            out << a->text() + "=" + QString::number(a->property("tickoraCommand").toUInt());
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(MainFrameTest, MenuBarItemsInTheirOrder)
+{
+    // Written from the program's menu resource: texts as stored, the command numbers, the
+    // separators and the submenus. The dynamic category and sort items come after them.
+    const std::vector<std::pair<QString, QStringList>> wanted = {
+        {"&File",
+         {"&New\tCtrl+N=57600", "&Open...\tCtrl+O=57601", "&Save\tCtrl+S=57603",
+          "Save &As...=57604", "&Export...=32796", "&Import...=32825", "-",
+          "Set Password...=32916", "-", "&Print...\tCtrl+P=57607", "Print Pre&view=57609",
+          "P&rint Setup...=57606", "-", "Recent File=57616", "-", "E&xit=57665"}},
+        {"&Edit",
+         {"Cu&t\tCtrl+X=57635", "&Copy\tCtrl+C=57634", "&Paste\tCtrl+V=57637", "-",
+          "Select &All\tCtrl+A=32815", "-", "&Find...\tCtrl+F=57636",
+          "Find &Next\tCtrl+G=57645"}},
+        {"&Symbol",
+         {"&Lookup...\tAlt+L=32839", "-", "&New\tAlt+Ins=32780", "&Delete\tAlt+Del=32779",
+          "Rena&me=32826", "Update &Selected\tAlt+U=32781", "Update All\tCtrl+U=32778",
+          "Clear Alert\tAlt+A=32788", "&Clear All Alerts\tAlt+C=32789", "Set Valu&e=32842", "-",
+          "Enter P&urchase...=32795", "Enter S&ale...=32840", "-", "&Graph>",
+          "&Intraday=32843", "&End of Day=32844", "&Allocation=32858", "-",
+          "Get &History Data...=32915", "<", "Ne&ws...\tAlt+W=32868", "-",
+          "Ca&tegories...=32814", "P&roperties...\tAlt+Enter=32787"}},
+        {"&View",
+         {"C&ategory>", "&New...=32812", "&Delete=32813", "&Rename...=32878", "-", "<",
+          "&Sort>", "&Ascending=32818", "-", "<", "-", "Split &Vertically=32861",
+          "Split &Horizontally=32860", "&Close Graph=32879", "-", "Sec&urities\tCtrl+T=32901",
+          "&Transactions\tAlt+T=32881", "-", "Ticker &Bar=32880", "-",
+          "P&roperties...\tAlt+P=32790"}},
+        {"&Options",
+         {"&General Preferences...=32782", "-", "&Standard Toolbar=59392",
+          "&Network Toolbar=32816", "S&ymbol Toolbar=32820", "Status &Bar=59393", "-",
+          "Always on &Top=32791"}},
+        {"&Help",
+         {"&Help Topics\tF1=57667", "&Quick Start Guide=32883", "Ti&p of the Day...=32864", "-",
+          "&Release Notes=32903", "Technical &Support=32848", "Software Update &Wizard=32906",
+          "-", "Online Product &Information=32882", "-", "&About...=57664"}},
+    };
+    auto f = Make();
+    f->Router()->UpdateAll();  // an empty recent-file list shows its one disabled slot
+    const QList<QAction*> bar = f->menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(wanted.size()));
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        EXPECT_EQ(bar[static_cast<qsizetype>(i)]->text(), wanted[i].first);
+        QStringList items;
+        Flatten(bar[static_cast<qsizetype>(i)]->menu(), items);
+        EXPECT_EQ(items, wanted[i].second) << wanted[i].first.toStdString();
+    }
 }

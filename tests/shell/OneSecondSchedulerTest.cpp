@@ -386,3 +386,15 @@ TEST_F(SchedulerTest, AlertRepetitionByType)
         EXPECT_EQ(fired, c.fired) << c.why;
     }
 }
+
+TEST_F(SchedulerTest, AlertsRepeatWhileAModalDialogIsOpen)
+{
+    // A prompt left open does no network work, but a symbol in alert keeps blinking.
+    StartAt(Local(3, 12, 0));
+    s.alerts = {ALERT_FLASH, 0, 60};
+    alerts.Notify(true, s.alerts);
+    sched.EnterModal();
+    TickAt(Local(3, 12, 0, 1));
+    EXPECT_EQ(fake.Work(), V{"FireAlert"});
+    sched.LeaveModal();
+}

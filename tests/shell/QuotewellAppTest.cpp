@@ -186,6 +186,7 @@ TEST_F(QuotewellAppTest, SavedMinimisedGoesStraightToTheTray)
     CTrayNotifyIcon::SetAvailableForTesting(0);
     auto noTray = Start({});
     EXPECT_TRUE(noTray->MainFrame()->isVisible());
+    EXPECT_TRUE(noTray->MainFrame()->isMinimized()) << "minimised on the task bar";
 }
 
 TEST(HelpTopicsTest, RemapTable)
