@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <unordered_map>
 
@@ -141,6 +142,9 @@ CBaseReportView::CBaseReportView(CQuotewellDoc* pDoc, QWidget* parent)
 {
     SetShowSelAlways(true);
     SetSmallImageWidth(kSmallIconSize);
+    constexpr double kStoredDigitWidth = 6.0;
+    const double digit = fontMetrics().horizontalAdvance(QStringLiteral("0123456789")) / 10.0;
+    m_dColumnScale = std::clamp(digit / kStoredDigitWidth, 1.0, 4.0);
     m_model->SetFormatSource([this] {
         return m_pDoc ? CDisplayFormat::FromSettings(m_pDoc->GetSettings(), m_pDoc->Now())
                       : CDisplayFormat{};
@@ -666,19 +670,36 @@ int CBaseReportView::GetColumnSubItem(int nPos) const
     return nPos >= 0 && nPos < m_model->ColumnCount() ? m_model->GetColumn(nPos).nSubItem : 0;
 }
 
+int CBaseReportView::DisplayWidth(int nStoredWidth) const
+{
+    return nStoredWidth > 0 ? static_cast<int>(std::lround(nStoredWidth * m_dColumnScale)) : 0;
+}
+
+int CBaseReportView::StoredWidth(int nDisplayWidth) const
+{
+    return nDisplayWidth > 0 ? static_cast<int>(std::lround(nDisplayWidth / m_dColumnScale)) : 0;
+}
+
 int CBaseReportView::GetColumnWidth(int nPos) const
 {
-    return nPos >= 0 && nPos < m_model->ColumnCount() ? header()->sectionSize(nPos) : 0;
+    return nPos >= 0 && nPos < m_model->ColumnCount() ? StoredWidth(header()->sectionSize(nPos))
+                                                       : 0;
 }
 
 void CBaseReportView::InsertColumn(int nPos, const std::string& title, int nAlign, int nWidth,
                                    int nSubItem)
 {
+    InsertDisplayColumn(nPos, title, nAlign, DisplayWidth(nWidth), nSubItem);
+}
+
+void CBaseReportView::InsertDisplayColumn(int nPos, const std::string& title, int nAlign,
+                                          int nPixels, int nSubItem)
+{
     const bool own = m_bOwnHeaderChange;
     m_bOwnHeaderChange = true;
     nPos = std::clamp(nPos, 0, m_model->ColumnCount());
     m_model->InsertColumn(nPos, {nSubItem, FromAnsi(title), nAlign});
-    header()->resizeSection(nPos, std::max(nWidth, 0));
+    header()->resizeSection(nPos, std::max(nPixels, 0));
     m_bOwnHeaderChange = own;
 }
 
@@ -713,7 +734,7 @@ void CBaseReportView::OnDragColumn(int nFrom, int nTo)
     const int width = header()->sectionSize(nFrom);
     const bool own = m_bOwnHeaderChange;
     m_bOwnHeaderChange = true;
-    InsertColumn(nTo, ToAnsi(moved.title), moved.nAlign, width, moved.nSubItem);
+    InsertDisplayColumn(nTo, ToAnsi(moved.title), moved.nAlign, width, moved.nSubItem);
     if (nTo < nFrom)
         ++nFrom;
     DeleteColumn(nFrom);

@@ -113,12 +113,21 @@ public:
     bool OnUpdateCommand(CCmdUI& ui) override;
 
     // ---- IColumnList, over the list's header ----
+    // Widths here are the stored ones; the header shows them times ColumnScale().
     int GetColumnCount() const override;
     int GetColumnSubItem(int nPos) const override;
     int GetColumnWidth(int nPos) const override;
     void InsertColumn(int nPos, const std::string& title, int nAlign, int nWidth,
                       int nSubItem) override;
     void DeleteColumn(int nPos) override;
+
+    // Stored column widths were sized for an 8-point dialog font whose digits are 6 pixels
+    // wide; the list shows them scaled to its own font (never narrower), so a default column
+    // still holds its numbers. Fixed when the list is made, so every width read back is the
+    // stored one again.
+    double ColumnScale() const { return m_dColumnScale; }
+    int DisplayWidth(int nStoredWidth) const;
+    int StoredWidth(int nDisplayWidth) const;
 
 signals:
     // A full rebuild: the frame refills its view chooser and selects the current view id.
@@ -140,6 +149,8 @@ private:
     void OnSectionResized(int logical, int oldSize, int newSize);
     void OnSectionClicked(int logical);
     void ReinsertColumns();
+    void InsertDisplayColumn(int nPos, const std::string& title, int nAlign, int nPixels,
+                             int nSubItem);
     ITickerPort* Ticker() const;
 
     CQuotewellDoc* m_pDoc;
@@ -149,6 +160,7 @@ private:
     bool m_bAllowResort = true;
     bool m_bTotalsPending = false;
     bool m_bOwnHeaderChange = false;  // header changes made by the view itself
+    double m_dColumnScale = 1.0;
     bool m_bRestoringSelection = false;  // an all-rows hint selects the same rows again
 };
 

@@ -309,7 +309,8 @@ TEST(ReportViewRows, OpeningAFileOverAShownListKeepsItsProfiles)
     h.Add("AAA", 1, 1, 10, 1);
     h.Add("BBB", 2);
     h.Open();
-    h.view->header()->resizeSection(1, 140);  // the price column, read back into the profile
+    // The price column, read back into the profile (stored 140 at the list's scale).
+    h.view->header()->resizeSection(1, h.view->DisplayWidth(140));
     const std::optional<std::string> image = WriteStkImage(h.doc);
     ASSERT_TRUE(image);
     h.view->header()->resizeSection(1, 60);
@@ -322,7 +323,8 @@ TEST(ReportViewRows, OpeningAFileOverAShownListKeepsItsProfiles)
     ASSERT_EQ(h.doc.GetViewProfileCount(), 1);
     h.view->OnInitialUpdate();
     EXPECT_EQ(h.Rows(), (Rows{"AAA", "BBB", "TOTAL"}));
-    EXPECT_EQ(h.view->header()->sectionSize(1), 140) << "the stored width, not the default";
+    EXPECT_EQ(h.view->header()->sectionSize(1), h.view->DisplayWidth(140))
+        << "the stored width, not the default";
 }
 
 TEST(ReportViewRows, OtherViewsHintsStillKeepMembership)
@@ -684,10 +686,42 @@ TEST(ReportViewColumns, WidthsGoBackToTheProfile)
     h.Add("AAA");
     h.Open();
     h.doc.SetModifiedFlag(false);
-    h.view->header()->resizeSection(1, 123);
+    h.view->header()->resizeSection(1, h.view->DisplayWidth(123));
     CColumnProfile* all = h.doc.GetCurrentViewProfile();
     EXPECT_EQ(all->GetColumn(all->FindColumnById(FIELD_PRICE))->m_nWidth, 123);
     EXPECT_TRUE(h.doc.IsModified());
+}
+
+TEST(ReportViewColumns, StoredWidthsShowAtTheListFontsScale)
+{
+    // The default widths were sized for a smaller font: shown as stored, the Volume column
+    // cuts a volume of eight digits. The list scales them for display and stores them as
+    // they were.
+    Harness h;
+    h.Add("AAA")->m_dVolume = 12345600;
+    h.Open();
+    EXPECT_GE(h.view->ColumnScale(), 1.0);
+    const int col = h.view->ListModel()->ColumnOfField(FIELD_VOLUME);
+    ASSERT_GE(col, 0);
+    const QString volume = h.Cell(h.doc.GetSymbol(0), FIELD_VOLUME);
+    ASSERT_EQ(volume, QStringLiteral("12,345,600"));
+    const int kCellOffset = 12;  // the list's text offset in a cell
+    EXPECT_EQ(CListViewEx::MakeShortString(h.view->fontMetrics(), volume,
+                                           h.view->header()->sectionSize(col), kCellOffset),
+              volume)
+        << "shown whole in the default column";
+
+    // Nothing resized: every width goes back to the profile exactly as it came.
+    CColumnProfile* all = h.doc.GetCurrentViewProfile();
+    std::vector<int> before;
+    for (const auto& c : all->m_columns)
+        before.push_back(c->m_nWidth);
+    all->ReadColumnWidths(*h.view);
+    std::vector<int> after;
+    for (const auto& c : all->m_columns)
+        after.push_back(c->m_nWidth);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(all->GetColumn(all->FindColumnById(FIELD_VOLUME))->m_nWidth, 75);
 }
 
 TEST(ReportViewColumns, NewViewProfileStartsFromAllSymbols)
