@@ -22,19 +22,11 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "bench_startup";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        QApplication::setOrganizationName(QStringLiteral("Orvane"));
-        QApplication::setApplicationName(QStringLiteral("TickoraBench"));
-        return std::make_unique<QApplication>(argc, argv);
-    }();
-    return *app;
-}
+// The application object lives on main's stack: Qt must be torn down before static
+// destruction, or the process crashes on exit.
+QApplication* g_app = nullptr;
+
+QApplication& App() { return *g_app; }
 
 struct World {
     QTemporaryDir tmp;
@@ -87,3 +79,19 @@ void BM_StartupToShownWindow(benchmark::State& state)
 BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication::setOrganizationName(QStringLiteral("Orvane"));
+    QApplication::setApplicationName(QStringLiteral("TickoraBench"));
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    g_app = &app;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
