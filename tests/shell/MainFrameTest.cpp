@@ -6,6 +6,7 @@
 #include "quotes/ServerParamsCodec.h"
 #include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
+#include "shell/WindowPlacement.h"
 #include "views/BaseReportView.h"
 
 #include <QApplication>
@@ -253,6 +254,25 @@ TEST_F(MainFrameTest, MinimisingGoesToTheTrayAndAClickBringsItBack)
     f->Tray()->OnLeftClick();
     EXPECT_TRUE(f->isVisible());
     EXPECT_FALSE(f->isMinimized());
+
+    // Exit from the tray menu while the window is hidden ends the program, and the placement
+    // it saves brings the next start straight back into the tray.
+    f->ShowMainWindow(false);
+    ASSERT_FALSE(f->isVisible());
+    QMenu* trayMenu = nullptr;
+    for (QMenu* m : f->findChildren<QMenu*>())
+        if (!m->actions().isEmpty() && m->actions().first()->text() == "&Update All Symbols")
+            trayMenu = m;
+    ASSERT_NE(trayMenu, nullptr);
+    emit trayMenu->aboutToShow();
+    QAction* exit = trayMenu->actions().last();
+    ASSERT_EQ(exit->text(), "E&xit");
+    ASSERT_TRUE(exit->isEnabled());
+    bool closed = false;
+    QObject::connect(f.get(), &CMainFrame::closed, [&] { closed = true; });
+    exit->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(store.ReadInt("wp.showCmd"), SW_SHOWMINIMIZED);
 
     // Without the tray icon ("systray" off) minimising stays an ordinary minimise.
     store.WriteInt("systray", 0);
