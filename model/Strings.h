@@ -20,4 +20,6 @@ std::string_view LoadString(unsigned nId);
 
 // Replaces each %s, %d, %u or %ld of fmt with the next argument's text, in order, and %% with
 // %; a place without an argument becomes empty. The arguments are never read as formats.
+// For the program's own texts, whose numbers arrive already formatted; a format that comes from
+// outside (a service description, the Server Parameters file) goes through SafeFormat instead.
 std::string SubstituteArgs(std::string_view fmt, std::initializer_list<std::string_view> args);
