@@ -20,8 +20,8 @@ namespace tickora {
 namespace {
 
 constexpr const char* kCommandProperty = "tickoraCommand";
-// The idle update walks every action; twice a second and before every menu and command is
-// plenty and keeps an idle program idle.
+// The idle update walks every action; at most ten times a second (and before every menu and
+// command) is plenty and keeps an idle program idle.
 constexpr qint64 kIdleUpdateMs = 100;
 
 unsigned CommandOf(const QAction* a)
