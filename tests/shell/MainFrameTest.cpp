@@ -3,6 +3,7 @@
 // count), minimising to the tray, and commands without a handler doing nothing.
 #include "shell/MainFrame.h"
 
+#include "platform/DialUpFake.h"
 #include "quotes/ServerParamsCodec.h"
 #include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
 
@@ -56,6 +59,7 @@ protected:
         services.clock = [this] { return now; };
         services.serverParamsDirs = {dir.toStdString()};
         services.pClientFactory = factory;
+        services.pDialUp = dialup;
         auto frame = std::make_unique<CMainFrame>(services);
         EXPECT_TRUE(frame->Create());
         frame->SetAlertEffects({[this] { ++flashes; }, [this] { ++beeps; },
@@ -70,6 +74,7 @@ protected:
     int flashes = 0, beeps = 0;
     QStringList sounds;
     IUpdateClientFactory* factory = nullptr;
+    IDialUp* dialup = nullptr;
 };
 
 // Clients that only count their starts; nothing leaves the process.
@@ -481,5 +486,53 @@ TEST_F(MainFrameTest, MenuBarItemsInTheirOrder)
         QStringList items;
         Flatten(bar[static_cast<qsizetype>(i)]->menu(), items);
         EXPECT_EQ(items, wanted[i].second) << wanted[i].first.toStdString();
+    }
+}
+
+TEST_F(MainFrameTest, DialUpPromptSuspendsUpdatesAndCancelKeepsThemStopped)
+{
+    // With no saved dial-up user name the dial asks for it; while the prompt is open nothing is
+    // fetched, Cancel leaves updates stopped until Go, OK puts back what was there before.
+    store.WriteInt("profile_version", 3);
+    store.WriteInt("autoupdate", 1);
+    store.WriteInt("update_noweekends", 0);
+    store.WriteInt("ras_enabled", 1);
+    store.WriteString("ras_connection", "Work");
+    CDialUpFake fake;
+    fake.entries = {"Work"};
+    dialup = &fake;
+    CountingFactory counting;
+    factory = &counting;
+
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        fake.dials.clear();
+        auto f = Make();
+        f->Document().AddSymbol("IBM");
+        QString title;
+        bool stoppedWhileOpen = false;
+        bool prompted = false;
+        const auto answer = [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            prompted = true;
+            title = dlg->windowTitle();
+            stoppedWhileOpen = f->Scheduler().Stopped();
+            accept ? dlg->accept() : dlg->reject();
+        };
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, answer);
+        poll.start(10);
+        for (int i = 0; i < 5 && !prompted; ++i) {
+            now += 1;
+            f->OnTimer();
+        }
+        poll.stop();
+        ASSERT_TRUE(prompted) << "the dial asked for the user name";
+        EXPECT_EQ(title, "Dial-Up Networking");
+        EXPECT_TRUE(stoppedWhileOpen);
+        EXPECT_EQ(f->Scheduler().Stopped(), !accept);
+        EXPECT_EQ(fake.dials.size(), accept ? 1u : 0u);
     }
 }
