@@ -392,7 +392,9 @@ SchedulerSettings CMainFrame::TickSettings() const
     t.market = {s.m_nMarketOpenHour, s.m_nMarketOpenMin, s.m_nMarketCloseHour,
                 s.m_nMarketCloseMin};
     t.inactivityTimeout = s.m_nInactivityTimeout;
-    t.rasEnabled = m_session ? m_session->IsDialUpEnabled() : s.m_bRasEnabled;
+    // Without a dial-up service the network is used as it is, so the countdown does not wait
+    // for a connection that will never be dialled.
+    t.rasEnabled = m_session ? m_session->UsesDialUp() : s.m_bRasEnabled;
     t.displayTicker = s.m_bDisplayTicker;
     t.alerts = {s.m_nAlertType, s.m_nAlertFrequency, s.m_nAlertFrequencySec};
     return t;
