@@ -7,7 +7,6 @@
 #include "platform/Codec.h"
 #include "platform/SecretSettings.h"
 #include "quotes/net/AuthenticationDlg.h"
-#include "quotes/UpdateStrings.h"
 #include "res/Resources.h"
 #include "shell/AlertSound.h"
 #include "shell/AppPaths.h"
@@ -621,18 +620,10 @@ bool CMainFrame::PromptForDialUp(std::string& user, std::string& password)
     // leaves updates stopped until Go, OK puts back what was there before.
     const bool wasStopped = m_tick.Stopped();
     m_tick.SetStopped(true);
-    CAuthenticationDlg dlg(this);
-    const std::string title(UpdateString(IDS_DIALUP_NETWORKING));
-    dlg.m_strRealm = title;
-    dlg.m_strCaption = title;
-    dlg.m_strUserName = user;
-    dlg.m_strPassword = password;
-    if (RunModal([&] { return dlg.DoModal(); }) != QDialog::Accepted) {
+    if (!RunModal([&] { return PromptForDialUpDialog(this, user, password) ? 1 : 0; })) {
         OnNetworkStop();
         return false;
     }
-    user = dlg.m_strUserName;
-    password = dlg.m_strPassword;
     m_tick.SetStopped(wasStopped);
     return true;
 }
