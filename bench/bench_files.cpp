@@ -1,8 +1,9 @@
 // bench-deps: tk_model
 // The portfolio files at the sizes a large user reaches: opening and saving a document of
 // 5,000 symbols and 50,000 transactions (targets: under 25 ms each), reading a 10,000-line
-// end-of-day file (under 5 ms), and importing a 10,000-line history file into a symbol that
-// already has 10,000 days (under 50 ms).
+// end-of-day file (under 5 ms), importing a 10,000-line history file into a symbol that
+// already has 10,000 days (under 50 ms), and importing a 10,000-line symbol list into a
+// category view of 10,000 members (linear, not a search of the member list per line).
 #include "model/DocumentFile.h"
 #include "model/HistoryFile.h"
 #include "model/QuotewellDoc.h"
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -182,5 +184,27 @@ void BM_ImportHistory(benchmark::State& state)
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_ImportHistory)->Unit(benchmark::kMillisecond);
+
+// Half the lines name members already in the category, half are new symbols.
+void BM_ImportSymbolListIntoCategory(benchmark::State& state)
+{
+    std::string lines;
+    for (int i = 5000; i < 15000; ++i)
+        lines += "SYM" + std::to_string(i) + "\r\n";
+    std::unique_ptr<CQuotewellDoc> doc;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc = std::make_unique<CQuotewellDoc>();  // the last one's destruction is not timed
+        const std::uint16_t id = doc->AddCategory("Imported");
+        for (int i = 0; i < 10000; ++i)
+            doc->AddToCategory(doc->GetSymbol(doc->AddSymbol("SYM" + std::to_string(i))), id);
+        doc->m_nCurrentView = id;
+        state.ResumeTiming();
+        doc->ImportSymbolLines(lines);
+        if (doc->GetViewSymbolCount(id) != 15000)
+            state.SkipWithError("wrong member count");
+    }
+}
+BENCHMARK(BM_ImportSymbolListIntoCategory)->Unit(benchmark::kMillisecond);
 
 }  // namespace

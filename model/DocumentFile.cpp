@@ -431,8 +431,11 @@ CStkReadResult ReadStkImage(CQuotewellDoc& doc, std::string_view image)
         CStkArchiveReader r(image);
         ReadDocument(r, doc, result.nVersion);
     } catch (const CStkFormatError& e) {
+        // Empty and unmodified, as every failed open leaves it: a modified flag kept from the
+        // previous contents would offer to save this empty document over a file.
         doc.DeleteContents();
         doc.m_strCredentials.clear();
+        doc.SetModifiedFlag(false);
         result.strError = e.what();
         return result;
     }
@@ -722,14 +725,18 @@ bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pErro
 bool CQuotewellDoc::OnOpenDocument(const std::string& path)
 {
     std::string image, error;
-    if (!ReadWholeFile(path, image, &error)) {
+    bool bOk = ReadWholeFile(path, image, &error);
+    if (!bOk) {
         DeleteContents();
         m_strCredentials.clear();
         SetModifiedFlag(false);
-        Tell(*this, SubstituteArgs(kOpenFailedText, {path, error}));
-        return false;
+    } else {
+        bOk = OpenStkImage(*this, image, &error);
     }
-    if (!OpenStkImage(*this, image, &error)) {
+    if (!bOk) {
+        // The emptied document is a new one: a Save must not write it over the file that
+        // was open before.
+        m_strPathName.clear();
         if (!error.empty())
             Tell(*this, SubstituteArgs(kOpenFailedText, {path, error}));
         return false;

@@ -107,6 +107,15 @@ bool CQuotewellDoc::ImportSymbolList(const std::string& path)
 void CQuotewellDoc::ImportSymbolLines(std::string_view text)
 {
     int nUnique = 0, nDuplicates = 0;
+    // Into a category view every line joins the category as AddToCategory would, but its
+    // search of the member list is made once, into a set: a long list imported into a large
+    // category would otherwise search the growing list once per line.
+    const bool bIntoCategory = IsCategoryView(static_cast<unsigned>(m_nCurrentView));
+    const auto nCategory = static_cast<std::uint16_t>(m_nCurrentView);
+    std::unordered_set<const CStockInfo*> members;
+    if (bIntoCategory)
+        if (const auto it = m_members.find(nCategory); it != m_members.end())
+            members.insert(it->second.begin(), it->second.end());
     ForEachLine(text, [&](std::string_view line) {
         if (!IsSymbolLine(line))
             return;
@@ -120,8 +129,10 @@ void CQuotewellDoc::ImportSymbolLines(std::string_view text)
         else
             ++nDuplicates;
         CStockInfo* pSymbol = GetSymbol(AddSymbol(symbol));
-        if (IsCategoryView(static_cast<unsigned>(m_nCurrentView)))
-            AddToCategory(pSymbol, static_cast<std::uint16_t>(m_nCurrentView));
+        if (bIntoCategory && members.insert(pSymbol).second) {
+            m_members[nCategory].push_back(pSymbol);
+            pSymbol->AddCategoryId(nCategory);
+        }
         UpdateAllViews(nullptr, HINT_SYMBOL_ALL, pSymbol);
     });
     SetStatusText(SubstituteArgs(kImportSymbolsDoneText,

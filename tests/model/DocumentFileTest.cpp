@@ -169,6 +169,100 @@ void FillRichDocument(CQuotewellDoc& doc)
     doc.RebuildPortfolio();
 }
 
+// Every stored member of a record read with schema s against the record the fixture wrote:
+// the fixture's value where the schema stores the member, the Init value where it does not.
+// The values of neighbouring fields differ, so a reader that swaps two of them fails here even
+// when the writer swaps them back.
+void ExpectSymbolAsStored(const CStockInfo& r, const FixtureSymbol& f, int s)
+{
+    CStockInfo init;
+    init.Init();
+    struct Number { const char* name; int schema; double got, stored, initial; };
+    const Number numbers[] = {
+        {"last price", 1, r.m_dLast, f.last, init.m_dLast},
+        {"last update", 1, double(r.m_tLastUpdate), double(f.lastUpdate), 0},
+        {"change", 1, r.m_dChange, f.change, init.m_dChange},
+        {"volume", 1, r.m_dVolume, f.volume, init.m_dVolume},
+        {"day high", 1, r.m_dHigh, f.high, init.m_dHigh},
+        {"day low", 1, r.m_dLow, f.low, init.m_dLow},
+        {"update mode", 10, double(r.m_nUpdateMode), double(f.updateMode),
+         double(init.m_nUpdateMode)},
+        {"second reserved int", 10, double(r.m_nReserved2), double(f.reserved2),
+         double(init.m_nReserved2)},
+        {"own interval", 10, double(r.m_nUpdateInterval), double(f.ownInterval),
+         double(init.m_nUpdateInterval)},
+        {"history override", 10, double(r.m_bHistoryOverride), double(f.historyOverride != 0),
+         double(init.m_bHistoryOverride)},
+        {"first reserved int", 10, double(r.m_nReserved1), double(f.reserved1),
+         double(init.m_nReserved1)},
+        {"bid size", 9, double(r.m_nBidSize), double(f.bidSize), double(init.m_nBidSize)},
+        {"ask size", 9, double(r.m_nAskSize), double(f.askSize), double(init.m_nAskSize)},
+        {"quote server", 9, double(r.m_nQuoteServer), double(f.serverId),
+         double(init.m_nQuoteServer)},
+        {"last trade", 9, double(r.m_tLastTrade), double(f.lastTrade), double(init.m_tLastTrade)},
+        {"last trade size", 9, double(r.m_nLastTradeSize), double(f.lastTradeSize),
+         double(init.m_nLastTradeSize)},
+        {"save intraday", 7, double(r.m_bSaveIntraday), double(f.saveIntraday != 0),
+         double(init.m_bSaveIntraday)},
+        {"save end of day", 7, double(r.m_bSaveEndOfDay), double(f.saveEod != 0),
+         double(init.m_bSaveEndOfDay)},
+        {"tick", 5, double(r.m_nTick), double(f.tick), double(init.m_nTick)},
+        {"P/E", 5, r.m_dPERatio, f.pe, init.m_dPERatio},
+        {"EPS", 5, r.m_dEPS, f.eps, init.m_dEPS},
+        {"dividend", 5, r.m_dDividend, f.dividend, init.m_dDividend},
+        {"yield", 5, r.m_dYield, f.yield, init.m_dYield},
+        {"percent change", 4, r.m_dPercentChange, f.pctChange, init.m_dPercentChange},
+        {"open", 4, r.m_dOpen, f.open, init.m_dOpen},
+        {"open interest", 4, r.m_dOpenInterest, f.openInterest, init.m_dOpenInterest},
+        {"previous close", 4, r.m_dPrevClose, f.prevClose, init.m_dPrevClose},
+        {"bid", 4, r.m_dBid, f.bid, init.m_dBid},
+        {"ask", 4, r.m_dAsk, f.ask, init.m_dAsk},
+        {"52-week high", 2, r.m_d52WeekHigh, f.hi52, init.m_d52WeekHigh},
+        {"52-week low", 2, r.m_d52WeekLow, f.lo52, init.m_d52WeekLow},
+        {"alert high", 2, r.m_dAlertHigh, f.alertHigh, init.m_dAlertHigh},
+        {"alert low", 2, r.m_dAlertLow, f.alertLow, init.m_dAlertLow},
+        {"third reserved int", 2, double(r.m_nReserved3), double(f.reserved3),
+         double(init.m_nReserved3)},
+    };
+    for (const Number& n : numbers)
+        EXPECT_EQ(n.got, s >= n.schema ? n.stored : n.initial) << n.name;
+    EXPECT_EQ(r.m_strNotes, s >= 9 ? f.notes : "");
+    EXPECT_EQ(r.m_strExchange, s >= 9 ? f.exchange : "");
+    EXPECT_EQ(r.m_strCompany, s >= 3 ? f.company : "");
+
+    // the tranches; before schema 6 the commission and reserved places are read and dropped
+    ASSERT_EQ(r.GetLotCount(), s >= 2 ? static_cast<int>(f.lots.size()) : 0);
+    for (int i = 0; i < r.GetLotCount(); ++i) {
+        const CPurchaseLot& l = *r.GetLot(i);
+        const FixtureLot& w = f.lots[static_cast<std::size_t>(i)];
+        EXPECT_EQ(l.m_dShares, w.shares) << i;
+        EXPECT_EQ(l.m_dPrice, w.price) << i;
+        EXPECT_EQ(l.m_tPurchaseDate, w.date) << i;
+        EXPECT_EQ(l.m_dCommission, s >= 6 ? w.commission : 0) << i;
+        EXPECT_EQ(l.m_dReserved, s >= 6 ? w.reserved : 0) << i;
+        EXPECT_EQ(l.m_tCreated, w.stamp) << i;
+    }
+    EXPECT_EQ(r.m_categoryIds, s >= 8 ? f.categories : std::vector<std::uint16_t>{});
+}
+
+void ExpectProfileAsStored(const CColumnProfile& p, const FixtureProfile& f)
+{
+    EXPECT_EQ(p.m_strName, f.name);
+    EXPECT_EQ(p.m_nSortField, f.sortField);
+    EXPECT_EQ(p.m_bSortAscending, f.ascending != 0);
+    ASSERT_EQ(p.GetColumnCount(), static_cast<int>(f.columns.size()));
+    for (int i = 0; i < p.GetColumnCount(); ++i) {
+        const CColumnInfo& c = *p.GetColumn(i);
+        const FixtureColumn& w = f.columns[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(c.m_nFieldId == static_cast<int>(w.field) && c.m_bShown == (w.shown != 0) &&
+                    c.m_strTitle == w.title && c.m_nAlign == static_cast<int>(w.align) &&
+                    c.m_nWidth == static_cast<int>(w.width) &&
+                    c.m_nReserved1 == static_cast<int>(w.reserved1) &&
+                    c.m_nReserved2 == static_cast<int>(w.reserved2))
+            << "column " << i;
+    }
+}
+
 }  // namespace
 
 // ---- the byte layout ----
@@ -268,60 +362,34 @@ TEST_F(DocumentFile, EveryVersionOpensWithItsConversions)
         d.SetPorts(ports);
         d.m_strCredentials = "left over from another document";
         std::string error;
-        ASSERT_TRUE(OpenStkImage(d, BuildFixtureDocument(MakeVersionFixture(v)), &error))
-            << error;
+        const FixtureDocument fixture = MakeVersionFixture(v);
+        ASSERT_TRUE(OpenStkImage(d, BuildFixtureDocument(fixture), &error)) << error;
         ASSERT_EQ(d.GetSymbolCount(), 3);
         const CStockInfo& m = *d.GetSymbol(0);
         const CStockInfo& cash = *d.GetSymbol(1);
 
-        // block a, always; the symbol upper-cased by "forceupper"
+        // the symbol upper-cased by "forceupper"; every other member as the fixture wrote it
+        // where the record's schema stores it, and its Init value where it does not
         EXPECT_EQ(m.m_strSymbol, "MSFT");
-        EXPECT_EQ(m.m_dLast, 95.5);
-        EXPECT_EQ(m.m_tLastUpdate, 882396000);
-        EXPECT_EQ(m.m_dLow, 94);
-        // b
-        EXPECT_EQ(m.m_nUpdateMode, s >= 10 ? 1 : -1);
-        EXPECT_EQ(m.m_nReserved1, s >= 10 ? 3 : -1);
-        EXPECT_EQ(m.m_nReserved2, s >= 10 ? 7 : 0);
-        EXPECT_EQ(m.m_bHistoryOverride, s >= 10);
-        // c
-        EXPECT_EQ(m.m_nQuoteServer, s >= 9 ? 4 : -1);
-        EXPECT_EQ(m.m_strNotes, s >= 9 ? "long term" : "");
-        EXPECT_EQ(m.m_strExchange, s >= 9 ? "NASDAQ" : "");
-        EXPECT_EQ(m.m_tLastTrade, s >= 9 ? 882395000 : 0);
+        ExpectSymbolAsStored(m, fixture.symbols[0], s);
         // d: an empty name becomes the symbol's own
-        EXPECT_EQ(m.m_bSaveIntraday, s >= 7);
         EXPECT_EQ(m.m_strIntradayFile, "MSFT.txt");
         EXPECT_EQ(m.m_strEodFile, s >= 7 ? "msft-eod.txt" : "MSFT.txt");
-        // e, f, g
-        EXPECT_EQ(m.m_nTick, s >= 5 ? 1 : 0);
-        EXPECT_EQ(m.m_dYield, s >= 5 ? 0.52 : 0);
-        EXPECT_EQ(m.m_dAsk, s >= 4 ? 95.6 : 0);
-        EXPECT_EQ(m.m_strCompany, s >= 3 ? "Microsoft" : "");
-        // h: tranches; the commission place is dropped before schema 6
-        EXPECT_EQ(m.m_dAlertLow, s >= 2 ? 80 : 0);
-        ASSERT_EQ(m.GetLotCount(), s >= 2 ? 2 : 0);
-        if (s >= 2) {
-            EXPECT_EQ(m.GetLot(0)->m_dShares, 100);
-            EXPECT_EQ(m.GetLot(0)->m_dCommission, s >= 6 ? 9.95 : 0);
-            EXPECT_EQ(m.GetLot(0)->m_dReserved, s >= 6 ? 1.5 : 0);
-            EXPECT_EQ(m.GetLot(1)->m_tCreated, 881000001);
-        }
-        EXPECT_EQ(m.m_nReserved3, s >= 2 ? 42 : 0);
-        // i
-        EXPECT_EQ(m.m_categoryIds, (s >= 8 ? std::vector<std::uint16_t>{100}
-                                           : std::vector<std::uint16_t>{}));
 
         // document items
         EXPECT_EQ(d.m_dwReserved, v >= 2 ? 0x5eedu : 0u);
-        EXPECT_EQ(d.GetCategories().size(), v >= 4 ? 2u : 0u);
+        ASSERT_EQ(d.GetCategories().size(), v >= 4 ? 2u : 0u);
+        if (v >= 4) {
+            EXPECT_EQ(d.GetCategory(100)->m_strName, "Tech");
+            EXPECT_EQ(d.GetCategory(101)->m_strName, "Cash");
+            EXPECT_EQ(d.GetCategory(101)->m_strSecond, "");
+        }
         EXPECT_EQ(d.m_strExportFile, v >= 5 ? "quotes.csv" : "");
         EXPECT_EQ(d.m_nCurrentView, v >= 6 ? 100 : 1);
         EXPECT_TRUE(d.m_strCredentials.empty());  // the guard belongs to the file
         if (v >= 10) {
             ASSERT_EQ(d.GetViewProfileCount(), 1);
-            EXPECT_EQ(d.GetViewProfile(0)->m_strName, "Stored");
-            EXPECT_EQ(d.GetViewProfile(0)->GetColumnCount(), 2);
+            ExpectProfileAsStored(*d.GetViewProfile(0), fixture.profiles[0]);
             EXPECT_EQ(d.GetCurrentViewProfile(), nullptr);
         } else {
             // The stored profiles of 8 and 9 are dropped; one is made for the current view.
@@ -334,12 +402,22 @@ TEST_F(DocumentFile, EveryVersionOpensWithItsConversions)
         // tranches become transactions up to version 10, with one common stamp
         if (v >= 11) {
             ASSERT_EQ(d.GetTransactionCount(), 1);
-            EXPECT_EQ(d.GetTransaction(0)->m_tCreated, 880000001);
+            const CTransaction& t = *d.GetTransaction(0);
+            const FixtureTransaction& f = fixture.transactions[0];
+            EXPECT_TRUE(t.m_tDate == f.date && t.m_strSymbol == f.symbol &&
+                        t.m_nType == static_cast<int>(f.type) && t.m_dBasis == f.basis &&
+                        t.m_dShares == f.shares && t.m_dPrice == f.price &&
+                        t.m_dCommission == f.commission && t.m_tCreated == f.stamp);
         } else if (s >= 2) {
             ASSERT_EQ(d.GetTransactionCount(), 2);
             EXPECT_EQ(d.GetTransaction(0)->m_nType, TRANS_BUY);
             EXPECT_EQ(d.GetTransaction(1)->m_nType, TRANS_SHORT);
-            EXPECT_EQ(d.GetTransaction(1)->m_dShares, 10);
+            EXPECT_EQ(d.GetTransaction(1)->m_dShares, 10);  // |shares| of the short tranche
+            EXPECT_EQ(d.GetTransaction(1)->m_dPrice, 90);
+            EXPECT_EQ(d.GetTransaction(1)->m_tDate, 881000000);
+            EXPECT_EQ(d.GetTransaction(0)->m_dCommission, s >= 6 ? 9.95 : 0);
+            EXPECT_EQ(d.GetTransaction(0)->m_dBasis, 0);
+            EXPECT_EQ(d.GetTransaction(0)->m_strSymbol, "MSFT");
             EXPECT_EQ(d.GetTransaction(0)->m_tCreated, 900000000);
             EXPECT_EQ(d.GetTransaction(1)->m_tCreated, 900000000);
         } else {
@@ -362,6 +440,28 @@ TEST_F(DocumentFile, EveryVersionOpensWithItsConversions)
 
         // only the profile and the transactions mark the document modified
         EXPECT_EQ(d.IsModified(), v <= 10);
+    }
+}
+
+TEST_F(DocumentFile, AnOlderFilesProfileIsNamedAfterItsView)
+{
+    struct Case { std::uint32_t view; const char* name; int current; };
+    const Case cases[] = {
+        {1, "All Symbols", 1},
+        {2, "Portfolio", 2},
+        {101, "Cash", 101},
+        {150, "All Symbols", 150},  // a category id without a category
+        {7, "All Symbols", 1},      // no view id at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        FixtureDocument f = MakeVersionFixture(9);
+        f.viewId = c.view;
+        CQuotewellDoc d;
+        ASSERT_TRUE(OpenStkImage(d, BuildFixtureDocument(f), nullptr));
+        ASSERT_EQ(d.GetViewProfileCount(), 1);
+        EXPECT_EQ(d.GetViewProfile(0)->m_strName, c.name);
+        EXPECT_EQ(d.m_nCurrentView, c.current);
     }
 }
 
@@ -451,10 +551,12 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
         SCOPED_TRACE(c.why);
         FillRichDocument(doc);
         doc.m_strCredentials = "x";
+        ASSERT_TRUE(doc.IsModified());
         const CStkReadResult r = ReadStkImage(doc, c.image);
         EXPECT_FALSE(r.bOk);
         EXPECT_NE(r.strError.find(c.error), std::string::npos) << r.strError;
         EXPECT_TRUE(IsEmptyDocument(doc));
+        EXPECT_FALSE(doc.IsModified());
     }
 
     // Cases that need bytes placed inside a record.
@@ -475,6 +577,17 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
         const std::size_t at = nullProfile.size() - 2 /*tx*/ - 2 /*WORD 0*/ - 2 /*profiles*/;
         nullProfile.replace(at, 2, Bytes({1, 0, 0, 0}));
     }
+    // A profile without columns, its column count then made 1 with the given reference after
+    // it: classes so far are CCategory (index 1, objects 2 and 3) and CColumnProfile (4).
+    auto profileColumn = [&](const std::string& reference) {
+        std::string img = with([](auto& d) {
+            d.profiles[0].columns.clear();
+            d.transactions.clear();
+        });
+        img.replace(img.size() - 2 /*tx*/ - 2 /*WORD 0*/ - 2 /*columns*/, 2,
+                    Bytes({1, 0}) + reference);
+        return img + std::string(64, '\0');
+    };
     std::string nullTransaction = with([](auto& d) { d.transactions.clear(); });
     nullTransaction.replace(nullTransaction.size() - 2, 2, Bytes({1, 0, 0, 0}));
     // Enough bytes after the NULL that the count itself is plausible.
@@ -484,6 +597,9 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
         {"negative tranche count", negativeLots, "negative count"},
         {"NULL in the profile list", nullProfile, "empty entry"},
         {"NULL in the transaction list", nullTransaction, "empty entry"},
+        {"NULL in a profile's column list", profileColumn(Bytes({0, 0})), "empty entry"},
+        {"a profile among a profile's columns", profileColumn(Bytes({4, 0x80})),
+         "where CColumnInfo belongs"},
     };
     for (const auto& p : patches) {
         SCOPED_TRACE(p.why);
@@ -530,8 +646,13 @@ TEST_F(DocumentFile, AFailedOpenSaysWhyAndLeavesTheDocumentEmpty)
                         return d;
                     }()));
     FillRichDocument(doc);
+    doc.SetPathName(dir / "previous.stk");
     EXPECT_FALSE(doc.OnOpenDocument(path));
     EXPECT_TRUE(IsEmptyDocument(doc));
+    // Neither modified nor named after the previous file: nothing offers to save the empty
+    // document over it.
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
     ASSERT_EQ(prompt.asked.size(), 1u);
     EXPECT_NE(prompt.asked[0].find("bad.stk"), std::string::npos);
     EXPECT_NE(prompt.asked[0].find("newer version"), std::string::npos);
@@ -567,9 +688,11 @@ TEST_F(DocumentFile, CancellingTheCredentialsEmptiesTheDocument)
     const std::string path = dir / "guarded.stk";
     WriteFile(path, BuildFixtureDocument(f));
     credentials.answers = {CCredentials{"bob", "x"}, std::nullopt};
+    doc.SetPathName(dir / "previous.stk");
     EXPECT_FALSE(doc.OnOpenDocument(path));
     EXPECT_TRUE(IsEmptyDocument(doc));
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "");
     // One message for the wrong answer; none for the cancel itself.
     EXPECT_EQ(prompt.asked.size(), 1u);
 

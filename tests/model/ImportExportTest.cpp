@@ -176,12 +176,25 @@ TEST_F(ImportExport, SymbolListGoesIntoTheCurrentCategoryAndTellsTheViews)
     } view;
     doc.AddView(&view);
     CStockInfo* msft = Add("MSFT");
-    doc.m_nCurrentView = doc.AddCategory("Tech");
-    WriteFile(dir / "l.txt", "MSFT\nIBM\n");
+    CStockInfo* ge = Add("GE");
+    const std::uint16_t tech = doc.AddCategory("Tech");
+    doc.AddToCategory(ge, tech);
+    doc.m_nCurrentView = tech;
+    // MSFT exists outside the category, GE is in it already, IBM is new; GE and IBM come twice.
+    WriteFile(dir / "l.txt", "MSFT\nGE\nIBM\nGE\nIBM\n");
     ASSERT_TRUE(doc.ImportSymbolList(dir / "l.txt"));
-    EXPECT_EQ(doc.GetViewSymbolCount(static_cast<std::uint16_t>(doc.m_nCurrentView)), 2);
-    ASSERT_EQ(view.hints.size(), 2u);
+    const SymbolList* members = doc.GetViewSymbols(tech);
+    ASSERT_NE(members, nullptr);
+    const CStockInfo* ibm = doc.GetSymbol(doc.FindSymbol("IBM"));
+    EXPECT_EQ(*members, (SymbolList{ge, msft, const_cast<CStockInfo*>(ibm)}));
+    for (const CStockInfo* s : *members)
+        EXPECT_EQ(s->m_categoryIds, std::vector<std::uint16_t>{tech}) << s->m_strSymbol;
+    EXPECT_EQ(status.texts.back(), "Added 1 unique symbols; 4 duplicates not added");
+    ASSERT_EQ(view.hints.size(), 5u);  // one per line, duplicates too
     EXPECT_EQ(view.hints[0], std::make_pair(std::uint32_t(HINT_SYMBOL_ALL), msft));
+    // The symbols' ids agree with the member list: a rebuild gives the same members.
+    doc.RebuildCategoryMembers();
+    EXPECT_EQ(*doc.GetViewSymbols(tech), (SymbolList{msft, ge, const_cast<CStockInfo*>(ibm)}));
     doc.RemoveView(&view);
 }
 

@@ -276,7 +276,7 @@ inline FixtureDocument MakeVersionFixture(int v)
     m.volume = 1234567;
     m.high = 96;
     m.low = 94;
-    m.updateMode = 1;
+    m.updateMode = 0;  // unlike the history override beside it, so a swap shows
     m.reserved2 = 7;
     m.ownInterval = 5;
     m.historyOverride = 1;
@@ -328,8 +328,8 @@ inline FixtureDocument MakeVersionFixture(int v)
     p.name = "Stored";
     p.sortField = 2;
     p.ascending = 0;
-    p.columns = {{1, 1, "Symbol", 0, 75}, {2, 1, "Price", 1, 80}};
+    p.columns = {{1, 1, "Symbol", 0, 75}, {2, 0, "Price", 1, 80, 6, 0xFFFFFFFE}};
     d.profiles = {p};
-    d.transactions = {{880000000, "MSFT", 1, 0, 100, 50, 9.95, 880000001}};
+    d.transactions = {{880000000, "MSFT", 1, 7, 100, 50, 9.95, 880000001}};
     return d;
 }
