@@ -202,14 +202,18 @@ void CQuotewellDoc::SetFileLocations(std::string dataDirectory, std::string prog
     m_strProgramDirectory = std::move(programDirectory);
 }
 
+// An empty setting takes the folder the History page proposes for it. Both empty would put the
+// intraday and the end-of-day file of a symbol, which share a name, into one file.
 std::string CQuotewellDoc::GetIntradayDirectory() const
 {
-    return MakeHistoryDirectory(GetSettings().m_strAutoExportDirDaily, m_strDataDirectory);
+    const std::string& dir = GetSettings().m_strAutoExportDirDaily;
+    return MakeHistoryDirectory(dir.empty() ? kDefaultIntradayDirectory : dir, m_strDataDirectory);
 }
 
 std::string CQuotewellDoc::GetEndOfDayDirectory() const
 {
-    return MakeHistoryDirectory(GetSettings().m_strAutoExportDirEndDay, m_strDataDirectory);
+    const std::string& dir = GetSettings().m_strAutoExportDirEndDay;
+    return MakeHistoryDirectory(dir.empty() ? kDefaultEndOfDayDirectory : dir, m_strDataDirectory);
 }
 
 bool CQuotewellDoc::WriteHistoryFile(const std::string& path, const HistoryList& records,

@@ -21,6 +21,10 @@ void ParseHistoryText(std::string_view text, HistoryList& records, std::string_v
 // anything else (an empty setting too) is taken under the data directory.
 std::string MakeHistoryDirectory(std::string_view setting, std::string_view dataDirectory);
 
+// The folders an empty history directory setting stands for (the History page's proposals).
+inline constexpr std::string_view kDefaultIntradayDirectory = "intraday";
+inline constexpr std::string_view kDefaultEndOfDayDirectory = "endofday";
+
 // True when both name the same directory (after resolving links and trailing separators).
 bool IsSameDirectory(const std::string& a, const std::string& b);
 

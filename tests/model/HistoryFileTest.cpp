@@ -184,7 +184,7 @@ TEST_F(HistoryFile, PurgeRefusesDirectoriesThatHoldOtherFiles)
     const Case cases[] = {
         {"the end-of-day directory", "endofday", "endofday", "endofday/MSFT.txt"},
         {"the same directory spelled differently", "./endofday/", "endofday", "endofday/MSFT.txt"},
-        {"the data directory (empty setting)", "", "endofday", "MSFT.txt"},
+        {"the data directory", ".", "endofday", "MSFT.txt"},
         {"the program directory", dir / "program", "endofday", "program/MSFT.txt"},
     };
     for (const auto& c : cases) {
@@ -400,6 +400,16 @@ TEST_F(HistoryFile, WriteRewritesOrAppendsAndAMissingFileReadsNothing)
     list.push_back(Record(1, 1));
     EXPECT_FALSE(doc.ReadHistoryFile(dir / "missing.txt", list, "\t", false));
     EXPECT_EQ(list.size(), 1u);
+}
+
+TEST_F(HistoryFile, EmptyDirectorySettingsKeepIntradayAndEndOfDayApart)
+{
+    // A symbol's intraday and end-of-day files share a name, so the two empty defaults must not
+    // resolve to one folder.
+    settings.m_strAutoExportDirDaily.clear();
+    settings.m_strAutoExportDirEndDay.clear();
+    EXPECT_EQ(doc.GetIntradayDirectory(), dir / "intraday/");
+    EXPECT_EQ(doc.GetEndOfDayDirectory(), dir / "endofday/");
 }
 
 TEST(HistoryDirectory, RelativeSettingsResolveUnderTheDataDirectory)
