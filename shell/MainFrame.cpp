@@ -435,6 +435,8 @@ bool CMainFrame::OnFileNew()
     if (m_updates)
         m_updates->CancelAllRequests();
     m_doc->DeleteContents();
+    // Emptying keeps the credentials (an open re-reads them); a new document starts unguarded.
+    m_doc->m_strCredentials.clear();
     m_doc->SetPathName({});
     m_doc->SetModifiedFlag(false);
     AfterDocumentChanged();
@@ -450,8 +452,9 @@ bool CMainFrame::OpenDocumentFile(const QString& path)
     const QString full = QFileInfo(path).absoluteFilePath();
     const bool ok = m_doc->OnOpenDocument(ToPath(full));
     if (ok) {
+        // The document's own modified flag stays: a file of an older version comes back
+        // converted and modified, so the user is offered to save it in the current version.
         m_doc->SetPathName(ToPath(full));
-        m_doc->SetModifiedFlag(false);
         m_recent.Add(ToPath(full));
     } else {
         m_doc->SetPathName({});

@@ -3,6 +3,9 @@
 // count), minimising to the tray, and commands without a handler doing nothing.
 #include "shell/MainFrame.h"
 
+#include "model/DocumentFile.h"
+#include "tests/model/StkFixtureBuilder.h"
+
 #include "platform/DialUpFake.h"
 #include "quotes/ServerParamsCodec.h"
 #include "shell/CommandRouter.h"
@@ -535,4 +538,31 @@ TEST_F(MainFrameTest, DialUpPromptSuspendsUpdatesAndCancelKeepsThemStopped)
         EXPECT_EQ(f->Scheduler().Stopped(), !accept);
         EXPECT_EQ(fake.dials.size(), accept ? 1u : 0u);
     }
+}
+
+TEST_F(MainFrameTest, OpeningAnOlderFileKeepsItModifiedAndNewDropsThePassword)
+{
+    auto f = Make();
+    auto write = [&](const QString& name, const std::string& image) {
+        const std::string path = (m_tmp.path() + "/" + name).toStdString();
+        EXPECT_TRUE(WriteFileAtomic(path, image, nullptr));
+        return QString::fromStdString(path);
+    };
+    // A version 9 file is converted on open (a view profile, tranches into transactions), so
+    // it must stay modified for the user to be offered a save in the current version.
+    ASSERT_TRUE(f->OpenDocumentFile(write("old.stk", BuildFixtureDocument(MakeVersionFixture(9)))));
+    EXPECT_TRUE(f->Document().IsModified());
+
+    // The same document in the current version opens unmodified (the converted one is let go
+    // without the save question).
+    const std::string current = *WriteStkImage(f->Document());
+    f->Document().SetModifiedFlag(false);
+    ASSERT_TRUE(f->OpenDocumentFile(write("new.stk", current)));
+    EXPECT_FALSE(f->Document().IsModified());
+
+    // File > New after a guarded document: the new one has no password of its own.
+    f->Document().m_strCredentials = "guarded";
+    ASSERT_TRUE(f->OnFileNew());
+    EXPECT_FALSE(f->Document().HasDocumentCredentials());
+    EXPECT_FALSE(f->Document().IsModified());
 }
