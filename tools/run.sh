@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTICKORA_TESTS=OFF -DTICKORA_BENCH=OFF >/dev/null
-cmake --build build --target tickora tkrdat 2>/dev/null || cmake --build build --target tickora
+# The same configuration as the test script's main build, so the two never undo each other.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target tickora
 exec ./build/app/tickora "$@"
