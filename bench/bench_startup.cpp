@@ -56,6 +56,7 @@ void BM_StartupToShownWindow(benchmark::State& state)
     for (auto _ : state) {
         CMemorySettingsStore store;
         store.WriteInt("profile_version", 3);
+        store.WriteInt("autoupdate", 0);  // the real quote client: nothing may reach outside
         store.WriteString("document_path", world.stk);
         tickora::CQuotewellApp app(tickora::CQuotewellApp::Stores{&store, nullptr});
         app.serverParamsDirs = {world.params};

@@ -33,6 +33,9 @@ protected:
         const std::string image = ScrambleServerParams("[System]\r\nVersion=02218000\r\n");
         f.write(image.data(), static_cast<qint64>(image.size()));
         store.WriteInt("profile_version", 3);
+        // These start-ups use the real quote client with the built-in services; no symbol may
+        // ever become due, so that no test can look up or reach an outside host.
+        store.WriteInt("autoupdate", 0);
         CTrayNotifyIcon::SetAvailableForTesting(0);
     }
     void TearDown() override { CTrayNotifyIcon::SetAvailableForTesting(-1); }
