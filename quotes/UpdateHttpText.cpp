@@ -1,32 +1,12 @@
 // HTTP text helpers shared by both clients; see the header for the rules each one keeps.
 #include "quotes/UpdateHttpText.h"
 
+#include "model/CharClass.h"
+
 #include <charconv>
 #include <cstdio>
 
 namespace {
-
-bool IsSpaceByte(unsigned char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-bool IsAlnumByte(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char LowerByte(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && IsSpaceByte(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && IsSpaceByte(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
 
 // Cuts one line after every table-cell end, in the pattern order the services' pages need.
 void AppendCellPieces(std::string_view line, std::vector<std::string>& out)
@@ -59,9 +39,9 @@ std::string UrlEncoded(std::string_view text)
     out.reserve(text.size() * 3);
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (IsSpaceByte(c)) {
+        if (IsAsciiSpace(ch)) {
             out += '+';
-        } else if (IsAlnumByte(c) || c == '.' || c == '-' || c == '=' || c == '?' || c == '&') {
+        } else if (IsAsciiAlnum(ch) || c == '.' || c == '-' || c == '=' || c == '?' || c == '&') {
             out += ch;
         } else {
             out += '%';
@@ -151,15 +131,15 @@ std::vector<std::string_view> HeaderLines(std::string_view data)
 
 std::optional<std::string> FindHeaderValue(std::string_view data, std::string_view name, HeaderMatch match)
 {
-    const std::string wanted = AsciiLower(name);
     for (std::string_view line : HeaderLines(data)) {
         const std::size_t colon = line.find(':');
         const bool matches = match == HeaderMatch::kPrefix
-            ? AsciiLower(line.substr(0, wanted.size())) == wanted
-            : colon != std::string_view::npos && AsciiLower(Trim(line.substr(0, colon))) == wanted;
+            ? StartsWithNoCaseAscii(line, name)
+            : colon != std::string_view::npos &&
+                  EqualsNoCaseAscii(TrimAscii(line.substr(0, colon)), name);
         if (!matches) continue;
         if (colon == std::string_view::npos) return std::string();
-        return std::string(Trim(line.substr(colon + 1)));
+        return std::string(TrimAscii(line.substr(colon + 1)));
     }
     return std::nullopt;
 }
@@ -202,7 +182,7 @@ std::string FormatReceivedSize(long long bytes)
 std::string AsciiLower(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out) c = LowerByte(c);
+    MakeLowerAscii(out);
     return out;
 }
 

@@ -3,6 +3,7 @@
 // search looks at the header lines only, never into the page.
 #include "quotes/UpdateScheduler.h"
 
+#include "model/CharClass.h"
 #include "model/Hints.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
@@ -11,7 +12,6 @@
 #include "quotes/UpdateHttpText.h"
 #include "quotes/UpdateStrings.h"
 
-#include <cctype>
 
 namespace {
 
@@ -57,9 +57,9 @@ bool CUpdateScheduler::ParseStatusLine(const std::vector<std::string>& lines, in
         const std::size_t at = line.find("HTTP/1.");
         if (at == std::string::npos) continue;
         std::size_t pos = at + 7 + 2;  // past the minor version digit and the blank
-        if (pos >= line.size() || !std::isdigit(static_cast<unsigned char>(line[pos]))) return false;
+        if (pos >= line.size() || !IsAsciiDigit(line[pos])) return false;
         int code = 0;
-        while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos])) && code < 100000)
+        while (pos < line.size() && IsAsciiDigit(line[pos]) && code < 100000)
             code = code * 10 + (line[pos++] - '0');
         *pCode = code;
         reason = std::string(TrimView(std::string_view(line).substr(pos)));

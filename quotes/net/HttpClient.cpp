@@ -1,6 +1,8 @@
 // General HTTP client: request text, URL splitting, events and the answer operations.
 #include "quotes/net/HttpClient.h"
 
+#include "model/CharClass.h"
+
 #include <charconv>
 
 namespace {
@@ -8,11 +10,6 @@ namespace {
 bool IsUrlSeparator(char c)
 {
     return c == ':' || c == '/' || c == ' ';
-}
-
-bool IsDigitByte(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // Cuts each line at its first tag (tag text tried in order), visiting the cut-off rest again.
@@ -111,7 +108,7 @@ void CHttpClient::SetRequestUrl(std::string_view url, int nMethod)
             scheme += c;
             break;
         case kHost:
-            if (c == ':' && i + 1 < url.size() && IsDigitByte(url[i + 1])) {
+            if (c == ':' && i + 1 < url.size() && IsAsciiDigit(url[i + 1])) {
                 part = kPort;
                 break;
             }
@@ -123,7 +120,7 @@ void CHttpClient::SetRequestUrl(std::string_view url, int nMethod)
             newHost += c;
             break;
         case kPort:
-            if (IsDigitByte(c)) {
+            if (IsAsciiDigit(c)) {
                 portText += c;
                 break;
             }
@@ -235,7 +232,7 @@ bool CHttpClient::GetStatusCode(int& status) const
     for (const std::string& line : m_lines) {
         const std::size_t at = AsciiLower(line).find("http/1.");
         if (at == std::string::npos) continue;
-        if (at + 9 >= line.size() || !IsDigitByte(line[at + 9])) return false;
+        if (at + 9 >= line.size() || !IsAsciiDigit(line[at + 9])) return false;
         int value = 0;
         const auto [ptr, ec] = std::from_chars(line.data() + at + 9, line.data() + line.size(), value);
         if (ec != std::errc()) return false;
