@@ -90,9 +90,6 @@ public:
 class IFramePort {
 public:
     virtual ~IFramePort() = default;
-    // A directory setting as a full path ending in a separator; a relative name is taken
-    // under the program's folder.
-    virtual std::string MakeFullPath(std::string_view directory) const = 0;
     virtual bool IsMarketOpen() const = 0;
     virtual void SaveSettings() = 0;
 };

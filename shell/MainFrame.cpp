@@ -1,7 +1,6 @@
 #include "shell/MainFrame.h"
 
 #include "model/DocumentFile.h"
-#include "model/HistoryFile.h"
 #include "model/Strings.h"
 #include "model/VersionCode.h"
 #include "platform/Codec.h"
@@ -646,11 +645,6 @@ void CMainFrame::RemoveTickerItem(CStockInfo*) {}
 void CMainFrame::UpdateTickerItem(CStockInfo*) {}
 
 Time64 CMainFrame::Now() const { return m_tick.CurrentTime(); }
-
-std::string CMainFrame::MakeFullPath(std::string_view directory) const
-{
-    return MakeHistoryDirectory(directory, ToPath(DataDirectory()));
-}
 
 bool CMainFrame::IsMarketOpen() const { return m_tick.IsMarketOpen(TickSettings()); }
 

@@ -175,7 +175,6 @@ private:
     void RemoveTickerItem(CStockInfo* pSymbol) override;
     void UpdateTickerItem(CStockInfo* pSymbol) override;
     Time64 Now() const override;
-    std::string MakeFullPath(std::string_view directory) const override;
     bool IsMarketOpen() const override;
     // update ports
     bool PromptForCredentials(std::string_view realm, std::string& credentials,

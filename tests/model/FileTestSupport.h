@@ -111,10 +111,6 @@ public:
 class FakeFrame : public IFramePort
 {
 public:
-    std::string MakeFullPath(std::string_view directory) const override
-    {
-        return std::string(directory) + "/";
-    }
     bool IsMarketOpen() const override { return marketOpen; }
     void SaveSettings() override { ++settingsSaves; }
     bool marketOpen = true;
