@@ -151,15 +151,12 @@ CBaseReportView::CBaseReportView(CQuotewellDoc* pDoc, QWidget* parent)
     });
     setModel(m_model);
 
-    QHeaderView* hdr = header();
-    hdr->setSectionsClickable(true);
-    hdr->setSectionsMovable(true);
-    hdr->setSortIndicatorShown(true);
-    hdr->setSortIndicator(-1, SortIndicatorOrder(true));
-    hdr->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(hdr, &QHeaderView::sectionClicked, this, &CBaseReportView::OnSectionClicked);
-    connect(hdr, &QHeaderView::sectionMoved, this, &CBaseReportView::OnSectionMoved);
-    connect(hdr, &QHeaderView::sectionResized, this, &CBaseReportView::OnSectionResized);
+    m_wndHeader = new CSortHeaderCtrl(this);
+    setHeader(m_wndHeader);
+    m_wndHeader->SetDragCallback([this](int nFrom, int nTo) { OnDragColumn(nFrom, nTo); });
+    connect(m_wndHeader, &QHeaderView::sectionClicked, this, &CBaseReportView::OnSectionClicked);
+    connect(m_wndHeader, &QHeaderView::sectionResized, this,
+            &CBaseReportView::OnSectionResized);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CBaseReportView::OnSelectionChanged);
     connect(this, &QAbstractItemView::clicked, this, &CBaseReportView::OnRowClicked);
@@ -550,14 +547,7 @@ void CBaseReportView::SetSortImage()
         if (prof->m_nSortField != -1)
             pos = m_model->ColumnOfField(prof->m_nSortField);
     }
-    header()->setSortIndicator(pos, SortIndicatorOrder(asc));
-}
-
-Qt::SortOrder CBaseReportView::SortIndicatorOrder(bool bAscending)
-{
-    // The list's triangle points up for ascending; Qt's header draws Qt::AscendingOrder as a
-    // downward arrow (QStyleOptionHeader::SortDown), so the order it is given is the other one.
-    return bAscending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_wndHeader->SetSortImage(pos, asc);
 }
 
 // ---- rows and selection -------------------------------------------------------------------
@@ -743,19 +733,6 @@ void CBaseReportView::OnDragColumn(int nFrom, int nTo)
     m_pDoc->SetModifiedFlag();
     viewport()->update();
     SetSortImage();
-}
-
-void CBaseReportView::OnSectionMoved(int /*logical*/, int oldVisual, int newVisual)
-{
-    if (m_bOwnHeaderChange)
-        return;
-    // The header's own move is undone: the columns move in the model instead, so a column's
-    // list position is always its header position.
-    m_bOwnHeaderChange = true;
-    header()->moveSection(newVisual, oldVisual);
-    m_bOwnHeaderChange = false;
-    const int nTo = newVisual > oldVisual ? newVisual + 1 : newVisual;
-    OnDragColumn(oldVisual, nTo);
 }
 
 void CBaseReportView::OnSectionResized(int /*logical*/, int /*oldSize*/, int /*newSize*/)

@@ -10,6 +10,7 @@
 
 #include "model/DocumentPorts.h"
 #include "model/ColumnProfile.h"
+#include "controls/SortHeaderCtrl.h"
 #include "platform/CmdTarget.h"
 #include "views/ListViewEx.h"
 #include "views/StateIcons.h"
@@ -72,8 +73,7 @@ public:
     // lParamSort = field id, plus 0x80000000 for descending.
     static int CompareSymbols(const CStockInfo* p1, const CStockInfo* p2,
                               std::uint32_t lParamSort);
-    // The header order that draws the triangle pointing up for ascending, down for descending.
-    static Qt::SortOrder SortIndicatorOrder(bool bAscending);
+    CSortHeaderCtrl* SortHeader() const { return m_wndHeader; }
 
     // ---- rows and selection ----
     int FindSymbolRow(const CStockInfo* pStock) const;  // null finds the TOTAL row
@@ -145,7 +145,6 @@ private:
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OnRowClicked(const QModelIndex& index);
     void NotifySingleSelection();
-    void OnSectionMoved(int logical, int oldVisual, int newVisual);
     void OnSectionResized(int logical, int oldSize, int newSize);
     void OnSectionClicked(int logical);
     void ReinsertColumns();
@@ -154,6 +153,7 @@ private:
     ITickerPort* Ticker() const;
 
     CQuotewellDoc* m_pDoc;
+    CSortHeaderCtrl* m_wndHeader = nullptr;
     CSymbolListModel* m_model;
     CStateIcons m_icons;
     bool m_bResortPending = false;
