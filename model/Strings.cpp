@@ -12,10 +12,17 @@ struct StringEntry {
 
 // Sorted by number.
 constexpr std::array kStrings = {
+    StringEntry{IDS_PROPERTIES, "Properties"},
+    StringEntry{IDS_TRANSACTION_DATE, "%m/%d/%y"},
     StringEntry{IDS_ALL_SYMBOLS, "All Symbols"},
     StringEntry{IDS_PORTFOLIO, "Portfolio"},
+    StringEntry{IDS_PRINT_DATE, "%a %b %d, %Y   %H:%M"},
     StringEntry{IDS_SAVE_ENDOFDAY, "Save data for end of day?"},
+    StringEntry{IDS_MULTIPLE_SYMBOLS, "(Multiple Symbols)"},
+    StringEntry{IDS_DELETE_TRANSACTIONS,
+                "Are you sure you want to delete the selected transaction(s)?"},
     StringEntry{IDS_SYMBOL_LOCKED, "Can not perform operation; symbol %s is locked"},
+    StringEntry{IDS_PRINT_PAGE, "Page %d of %d"},
     StringEntry{IDS_SAVE_CHANGES, "Save changes to %s?"},
     StringEntry{IDS_UNTITLED, "Untitled"},
 };

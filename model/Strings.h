@@ -7,10 +7,16 @@
 #include <string_view>
 
 enum : unsigned {
+    IDS_PROPERTIES = 134,
+    IDS_TRANSACTION_DATE = 151,    // the date format of a transaction row
     IDS_ALL_SYMBOLS = 154,
     IDS_PORTFOLIO = 155,
+    IDS_PRINT_DATE = 159,          // the date format of a printed list's header
     IDS_SAVE_ENDOFDAY = 165,
+    IDS_MULTIPLE_SYMBOLS = 167,
+    IDS_DELETE_TRANSACTIONS = 193,
     IDS_SYMBOL_LOCKED = 500,
+    IDS_PRINT_PAGE = 1012,
     IDS_SAVE_CHANGES = 0xF000,  // the framework's "Save changes to %s?"
     IDS_UNTITLED = 0xF001,
 };
