@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   gnome-keyring dbus dbus-x11 libsecret-tools
   tinyproxy xvfb xauth locales tzdata
+  poppler-utils
 )
 
 missing=()
