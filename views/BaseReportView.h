@@ -80,7 +80,6 @@ public:
     CStockInfo* GetRowSymbol(int nRow) const;
     std::vector<CStockInfo*> GetRowSymbols() const;       // every row's symbol, TOTAL skipped
     std::vector<CStockInfo*> GetSelectedSymbols() const;  // in row order, TOTAL skipped
-    std::vector<int> GetSelectedRows() const;              // in row order, TOTAL included
     int CountSelected(bool bSkipCash) const;
     void SelectRows(const std::vector<int>& rows);
     CSymbolListModel* ListModel() const { return m_model; }
@@ -92,7 +91,8 @@ public:
     // column with the command id ID_SORT_BYFIELD_FIRST + field id (also in QAction::data()).
     // actionFor gives the frame's routed action for an id; without it the view makes its own
     // actions, which run OnCommand when triggered.
-    void BuildSortMenu(QMenu* pPopup, const std::function<QAction*(unsigned)>& actionFor = {});
+    void BuildSortMenu(QMenu* pPopup,
+                       const std::function<QAction*(unsigned)>& actionFor = {}) override;
     void GetColumnFieldIds(std::vector<std::uint32_t>& ids) const;
     // A column the user dropped at another header position (insert-before semantics: nTo is
     // the position it goes in front of). Position 0 stays the symbol column.
@@ -120,14 +120,6 @@ public:
     void InsertColumn(int nPos, const std::string& title, int nAlign, int nWidth,
                       int nSubItem) override;
     void DeleteColumn(int nPos) override;
-
-    // Stored column widths were sized for an 8-point dialog font whose digits are 6 pixels
-    // wide; the list shows them scaled to its own font (never narrower), so a default column
-    // still holds its numbers. Fixed when the list is made, so every width read back is the
-    // stored one again.
-    double ColumnScale() const { return m_dColumnScale; }
-    int DisplayWidth(int nStoredWidth) const;
-    int StoredWidth(int nDisplayWidth) const;
 
 signals:
     // A full rebuild: the frame refills its view chooser and selects the current view id.
@@ -160,7 +152,6 @@ private:
     bool m_bAllowResort = true;
     bool m_bTotalsPending = false;
     bool m_bOwnHeaderChange = false;  // header changes made by the view itself
-    double m_dColumnScale = 1.0;
     bool m_bRestoringSelection = false;  // an all-rows hint selects the same rows again
 };
 

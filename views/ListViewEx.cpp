@@ -1,5 +1,8 @@
 #include "views/ListViewEx.h"
 
+#include "printing/ListPrintService.h"
+#include "res/CommandIds.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -7,6 +10,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tickora {
 
@@ -115,6 +119,60 @@ CListViewEx::CListViewEx(QWidget* parent)
     setMouseTracking(true);
     setItemDelegate(new CListViewExDelegate(this));
     header()->setStretchLastSection(false);
+    constexpr double kStoredDigitWidth = 6.0;
+    const double digit = fontMetrics().horizontalAdvance(QStringLiteral("0123456789")) / 10.0;
+    m_dColumnScale = std::clamp(digit / kStoredDigitWidth, 1.0, 4.0);
+}
+
+int CListViewEx::DisplayWidth(int nStoredWidth) const
+{
+    return nStoredWidth > 0 ? static_cast<int>(std::lround(nStoredWidth * m_dColumnScale)) : 0;
+}
+
+int CListViewEx::StoredWidth(int nDisplayWidth) const
+{
+    return nDisplayWidth > 0 ? static_cast<int>(std::lround(nDisplayWidth / m_dColumnScale)) : 0;
+}
+
+std::vector<int> CListViewEx::GetSelectedRows() const
+{
+    std::vector<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void CListViewEx::BuildSortMenu(QMenu* /*pPopup*/,
+                                const std::function<QAction*(unsigned)>& /*actionFor*/)
+{
+}
+
+bool CListViewEx::OnPrintCommand(unsigned id)
+{
+    if (id != ID_FILE_PRINT && id != ID_FILE_PRINT_PREVIEW && id != ID_FILE_PRINT_DIRECT)
+        return false;
+    if (!m_pPrint || !model() || model()->rowCount() == 0)
+        return true;
+    const CItemModelPrintSource source(*model());
+    if (id == ID_FILE_PRINT_PREVIEW)
+        m_pPrint->Preview(source);
+    else
+        m_pPrint->Print(source);
+    return true;
+}
+
+bool CListViewEx::OnUpdatePrintCommand(CCmdUI& ui) const
+{
+    if (ui.id != ID_FILE_PRINT && ui.id != ID_FILE_PRINT_PREVIEW && ui.id != ID_FILE_PRINT_DIRECT)
+        return false;
+    ui.Enable(m_pPrint && model() && model()->rowCount() > 0);
+    return true;
 }
 
 CListViewEx::~CListViewEx()

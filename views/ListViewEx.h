@@ -10,12 +10,21 @@
 
 #include "controls/CellTitleTips.h"
 #include "controls/InPlaceEdit.h"
+#include "platform/CmdTarget.h"
 
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+
 namespace tickora {
+
+class CListPrintService;
 
 inline constexpr int ListItemDataRole = Qt::UserRole + 1;
 inline constexpr int ListSubItemRole = Qt::UserRole + 2;
@@ -97,6 +106,28 @@ public:
 
     // The rows a full page of the viewport holds (at least 1).
     int CountPerPage() const;
+    // Selected rows in row order.
+    std::vector<int> GetSelectedRows() const;
+
+    // Stored column widths were sized for an 8-point dialog font whose digits are 6 pixels
+    // wide; the list shows them scaled to its own font (never narrower), so a default column
+    // still holds its numbers. Fixed when the list is made, so every width read back is the
+    // stored one again.
+    double ColumnScale() const { return m_dColumnScale; }
+    int DisplayWidth(int nStoredWidth) const;
+    int StoredWidth(int nDisplayWidth) const;
+
+    // Fills the View > Sort popup of this list (after its first two items); lists without
+    // sorting leave it alone. actionFor gives the frame's routed action for a command id.
+    virtual void BuildSortMenu(QMenu* pPopup,
+                               const std::function<QAction*(unsigned)>& actionFor = {});
+
+    // Printing through the program's print service: File > Print and Print Preview print the
+    // list as it shows (its columns and rows), enabled while it has rows.
+    void SetPrintService(CListPrintService* pService) { m_pPrint = pService; }
+    CListPrintService* PrintService() const { return m_pPrint; }
+    bool OnPrintCommand(unsigned id);
+    bool OnUpdatePrintCommand(CCmdUI& ui) const;
 
 signals:
     // The in-place editor ended. bCancelled when the user pressed Escape.
@@ -128,6 +159,8 @@ private:
     bool m_bShowSelAlways = false;
     int m_cxSmallImage = 0;
 
+    double m_dColumnScale = 1.0;
+    CListPrintService* m_pPrint = nullptr;
     CCellTitleTips m_tips;
     QPointer<CInPlaceEdit> m_editor;
 };
