@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         if (!std::isfinite(e->CommissionAmount()) || !std::isfinite(e->PurchaseTotal()) ||
             !std::isfinite(e->SaleNet(true)))
             std::abort();
-        static const CStockInfo s_symbol("XYZ");
-        const CDisplayFormat fmt;
+        static const tickora::CStockInfo s_symbol("XYZ");
+        const tickora::CDisplayFormat fmt;
         const auto l = tickora::SaleLabels(*e, true, s_symbol, fmt);
         if (l.strTotal.empty() || l.strCommission.empty())
             std::abort();

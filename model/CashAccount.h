@@ -4,10 +4,10 @@
 
 #include <vector>
 
+namespace tickora {
+
 class CQuotewellDoc;
 class CStockInfo;
-
-namespace tickora {
 
 // Every cash symbol of the document, in the stored order.
 std::vector<CStockInfo*> CollectCashSymbols(const CQuotewellDoc& doc);

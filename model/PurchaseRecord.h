@@ -4,12 +4,12 @@
 
 #include "model/TradeEntry.h"
 
+namespace tickora {
+
 class CQuotewellDoc;
 class CPurchaseLot;
 class CStockInfo;
 class CTransaction;
-
-namespace tickora {
 
 // A new purchase of r.dShares (> 0). Open short tranches are covered first, in list order:
 // each covered part is a Buy whose basis is the short tranche's price, a short tranche

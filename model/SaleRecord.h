@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+namespace tickora {
+
 class CQuotewellDoc;
 class CPurchaseLot;
 class CStockInfo;
 class CTransaction;
-
-namespace tickora {
 
 // The shares a sale can take: the sum of the long tranches. Short tranches are not holdings
 // that can be sold.

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 class CQuotewellDoc;
 class CStockInfo;
 class CTransaction;
-
-namespace tickora {
 
 // A ratio a : b holds a shares after the split for every b before it.
 struct CSplitRatio {

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-class CStockInfo;
-
 namespace tickora {
+
+class CStockInfo;
 
 // Blanks (spaces and tabs) cut from both ends.
 std::string_view TrimBlanks(std::string_view text);

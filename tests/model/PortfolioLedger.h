@@ -15,6 +15,8 @@
 #include <ostream>
 #include <vector>
 
+namespace tickora {
+
 struct LotRow {
     double shares, price, commission;
     bool operator==(const LotRow& o) const
@@ -95,3 +97,5 @@ protected:
     CStockInfo* cash = nullptr;
     Time64 tNow = 1'740'000'000;
 };
+
+}  // namespace tickora
