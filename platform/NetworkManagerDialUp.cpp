@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+namespace tickora {
+
 namespace {
 
 // nmcli's exit code when NetworkManager is not running.
@@ -230,3 +232,5 @@ std::unique_ptr<IDialUp> CreateDialUp()
     if (QStandardPaths::findExecutable(QStringLiteral("nmcli")).isEmpty()) return std::make_unique<CNullDialUp>();
     return std::make_unique<CNetworkManagerDialUp>();
 }
+
+}  // namespace tickora

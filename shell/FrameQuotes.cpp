@@ -125,8 +125,8 @@ void CFrameQuotes::ParseQuotePage(CUpdateClient& client, const std::vector<std::
     ctx.nAlertType = m_ctx.settings.m_nAlertType;
     ctx.pPort = this;
     const auto& symbols = client.RequestSymbols();
-    ::ParseQuotePage(*client.m_pServer, std::span<CStockInfo* const>(symbols),
-                     client.m_bMultiSymbol, std::span<const std::string>(lines), ctx);
+    tickora::ParseQuotePage(*client.m_pServer, std::span<CStockInfo* const>(symbols),
+                            client.m_bMultiSymbol, std::span<const std::string>(lines), ctx);
 }
 
 void CFrameQuotes::UpdateSymbolViews(CStockInfo& stock, std::uint32_t lHint)
