@@ -14,7 +14,6 @@
 #include <functional>
 #include <vector>
 
-class ISettingsStore;
 class QComboBox;
 class QLabel;
 class QMainWindow;
@@ -23,6 +22,7 @@ class QToolBar;
 namespace tickora {
 
 class CCommandRouter;
+class ISettingsStore;
 
 class CFrameBars final : public QObject, public ICmdTarget {
     Q_OBJECT

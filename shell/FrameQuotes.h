@@ -15,11 +15,10 @@
 #include <memory>
 #include <string>
 
-class IDialUp;
-
 namespace tickora {
 
 class CFramePrompts;
+class IDialUp;
 
 class CFrameQuotes final : public ISchedulerDocument,
                            public ISchedulerNetwork,
