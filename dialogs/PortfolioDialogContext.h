@@ -34,6 +34,7 @@ struct CPortfolioDialogContext {
                               int nPreselect) const;
     // A message through the document's prompt port (nothing without one).
     void Tell(unsigned nStringId) const;
+    void Tell(const QString& text) const;
     // The display settings at the frame's current time.
     CDisplayFormat DisplayFormat() const;
 

@@ -9,7 +9,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -67,7 +66,7 @@ void CSplitDialog::OnOK()
     for (auto [edit, value] : {std::pair{m_pNew, &ratio.dNew}, std::pair{m_pOld, &ratio.dOld}}) {
         if (!ParseSplitNumber(ToAnsi(edit->text()), *value)) {
             // A ratio of 0 would divide by zero when the tranches are rescaled.
-            QMessageBox::warning(this, windowTitle(), tr(kInvalidSplitRatioText));
+            m_ctx.Tell(tr(kInvalidSplitRatioText));
             edit->setFocus();
             edit->selectAll();
             return;
