@@ -6,7 +6,8 @@
 #include "dialogs/PortfolioDialogContext.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
-#include "tests/model/FileTestSupport.h"
+#include "tests/fakes/DocumentFakes.h"
+#include "tests/model/ModelTestTime.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,8 +82,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     }
 
-    filetest::FakePrompt prompt;
-    filetest::FakeClock clock;
+    FakePrompt prompt;
+    FakeClock clock;
     CDocumentPorts ports;
     CSettings settings;
     CQuotewellDoc doc;
