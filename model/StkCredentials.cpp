@@ -11,6 +11,8 @@
 #include <climits>
 #include <random>
 
+namespace tickora {
+
 namespace {
 
 constexpr std::string_view kProtectedPrefix = "$pbkdf2-sha256$";
@@ -104,3 +106,5 @@ bool CredentialsMatch(std::string_view stored, std::string_view entered)
     const std::string hash = Pbkdf2HmacSha256(entered, form.salt, form.iterations, kHashBytes);
     return !hash.empty() && ConstantTimeEqual(hash, form.hash);
 }
+
+}  // namespace tickora

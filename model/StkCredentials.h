@@ -7,10 +7,11 @@
 // of the file is not encrypted.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+namespace tickora {
 
 // PBKDF2 (RFC 8018) with HMAC-SHA256 as the pseudo-random function, computed by libcrypto.
 std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt,
@@ -48,3 +49,5 @@ std::string ProtectCredentialsWithSalt(std::string_view credentialText, std::str
 // the protected form is checked by its hash, the earlier Base64 form by exact comparison.
 // A damaged protected form matches nothing.
 bool CredentialsMatch(std::string_view stored, std::string_view entered);
+
+}  // namespace tickora

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace tickora {
+
 namespace {
 
 struct StringEntry {
@@ -59,3 +61,5 @@ std::string SubstituteArgs(std::string_view fmt, std::initializer_list<std::stri
     }
     return out;
 }
+
+}  // namespace tickora

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+namespace tickora {
+
 namespace {
 
 // nmcli's exit code when NetworkManager is not running.
@@ -217,3 +219,5 @@ std::unique_ptr<IDialUp> CreateDialUp()
     if (QStandardPaths::findExecutable(QStringLiteral("nmcli")).isEmpty()) return std::make_unique<CNullDialUp>();
     return std::make_unique<CNetworkManagerDialUp>();
 }
+
+}  // namespace tickora

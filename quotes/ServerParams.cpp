@@ -11,6 +11,8 @@
 #include <fstream>
 #include <system_error>
 
+namespace tickora {
+
 namespace {
 
 // [System] "Version" decides whether a decoded text is accepted.
@@ -213,3 +215,5 @@ SystemParams LoadSystemParams(const ServerParamsFile& file)
     }
     return params;
 }
+
+}  // namespace tickora

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace tickora {
+
 class CQuoteServer;
 class CStockInfo;
 class CUpdateScheduler;
@@ -49,3 +51,5 @@ public:
     virtual ~IUpdateClientFactory() = default;
     virtual std::unique_ptr<CUpdateClient> CreateClient(CUpdateScheduler& scheduler) = 0;
 };
+
+}  // namespace tickora

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 std::string Hex(std::string_view bytes)
