@@ -1,6 +1,6 @@
 // fuzz-deps: tk_quotes tk_model
 // The header-end and Content-Length readers on arbitrary bytes: the end is always inside the
-// data and just after an empty line, a length is only read from a complete header, and an
+// data and just after an empty line (CR LF, LF or a lone CR), a length is only read from a complete header, and an
 // answer is complete by its length exactly when that many body bytes have arrived.
 #include "quotes/UpdateHttpText.h"
 
@@ -18,9 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     if (end == std::string_view::npos) {
         if (ResponseCompleteByLength(text)) std::abort();
     } else {
-        if (end > size || end < 2 || text[end - 1] != '\n') std::abort();
-        const std::string_view blank = text.substr(0, end);
-        if (!blank.ends_with("\n\n") && !blank.ends_with("\r\n\r\n")) std::abort();
+        // Just after an empty line: a line end (CR LF, LF or CR) right after another or at
+        // the very start.
+        auto isEnd = [](char c) { return c == '\r' || c == '\n'; };
+        if (end > size || end < 1 || !isEnd(text[end - 1])) std::abort();
+        std::size_t lineEnd = end - 1;
+        if (text[lineEnd] == '\n' && lineEnd > 0 && text[lineEnd - 1] == '\r') --lineEnd;
+        if (lineEnd > 0 && !isEnd(text[lineEnd - 1])) std::abort();
         if (length) {
             const bool complete = size - end >= *length;
             if (ResponseCompleteByLength(text) != complete) std::abort();
