@@ -1,7 +1,7 @@
 // The update queue and request scheduler with fake clients: what gets queued, how queued
 // symbols are batched per service within the connection limit, the hold after a failure, the
 // update times, the time-out sweep and the deferred deletion of finished clients.
-#include "tests/quotes/UpdateFakes.h"
+#include "tests/fakes/UpdateFakes.h"
 
 #include "model/Hints.h"
 #include "quotes/UpdateStrings.h"
