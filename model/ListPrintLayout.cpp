@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace tickora {
+
 namespace {
 
 // Header (2 lines), titles, rule and footer take this many lines of every page.
@@ -111,3 +113,5 @@ std::string FormatPrintDate(Time64 t)
                   tm.tm_min);
     return buf;
 }
+
+}  // namespace tickora

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace tickora {
+
 struct CListPrintMetrics {
     int nPageWidth = 0;   // printable width
     int nPageHeight = 0;  // printable height
@@ -79,3 +81,5 @@ enum : int { PRINT_ALIGN_LEFT = 0, PRINT_ALIGN_RIGHT = 1, PRINT_ALIGN_CENTER = 2
 // The date and time of a printed list's header, "Sat Dec 19, 2026   14:05", with English day
 // and month names whatever the process locale is.
 std::string FormatPrintDate(Time64 t);
+
+}  // namespace tickora

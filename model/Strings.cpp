@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace tickora {
+
 namespace {
 
 struct StringEntry {
@@ -12,6 +14,8 @@ struct StringEntry {
 
 // Sorted by number.
 constexpr std::array kStrings = {
+    StringEntry{IDS_ADJUST_HISTORY_FOR_SPLIT,
+                "Would you like to adjust the data in the history file(s) for the split?"},
     StringEntry{IDS_PROPERTIES, "Properties"},
     StringEntry{IDS_TRANSACTION_DATE, "%m/%d/%y"},
     StringEntry{IDS_ALL_SYMBOLS, "All Symbols"},
@@ -22,6 +26,8 @@ constexpr std::array kStrings = {
     StringEntry{IDS_DELETE_TRANSACTIONS,
                 "Are you sure you want to delete the selected transaction(s)?"},
     StringEntry{IDS_SYMBOL_LOCKED, "Can not perform operation; symbol %s is locked"},
+    StringEntry{IDS_SELL_MORE_THAN_HELD, "Can not sell more shares than are held"},
+    StringEntry{IDS_SPLIT_EXISTS, "A split entry already exists on this date."},
     StringEntry{IDS_PRINT_PAGE, "Page %d of %d"},
     StringEntry{IDS_SAVE_CHANGES, "Save changes to %s?"},
     StringEntry{IDS_UNTITLED, "Untitled"},
@@ -66,3 +72,5 @@ std::string SubstituteArgs(std::string_view fmt, std::initializer_list<std::stri
     }
     return out;
 }
+
+}  // namespace tickora

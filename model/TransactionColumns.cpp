@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tickora {
+
 const COLUMN_DEFAULT g_defaultTransactionColumns[] = {
     {TRANSCOL_DATE, true, "Date", COLUMN_ALIGN_RIGHT, 60},
     {TRANSCOL_SYMBOL, true, "Symbol", COLUMN_ALIGN_LEFT, 60},
@@ -128,3 +130,5 @@ void SortTransactions(std::vector<CTransaction*>& rows, int nColumn, bool bAscen
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i] = keys[i].t;
 }
+
+}  // namespace tickora

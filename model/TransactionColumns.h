@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 class CTransaction;
 
 // The profile the transactions list keeps its columns in.
@@ -30,3 +32,5 @@ int CompareTransactions(const CTransaction* p1, const CTransaction* p2,
 
 // Sorts rows by a column, keeping the order of rows that compare equal.
 void SortTransactions(std::vector<CTransaction*>& rows, int nColumn, bool bAscending);
+
+}  // namespace tickora

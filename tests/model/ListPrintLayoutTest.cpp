@@ -7,6 +7,8 @@
 
 #include <vector>
 
+using namespace tickora;
+
 namespace {
 
 CListPrintMetrics Metrics(int width, int height, int line = 10, int margin = 5)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace tickora;
+
 namespace {
 
 CTransaction Make(Time64 date, const char* sym, int type, double shares, double basis,
