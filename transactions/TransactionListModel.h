@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-class CTransaction;
-
 namespace tickora {
+
+class CTransaction;
 
 class CTransactionListModel : public QAbstractTableModel {
     Q_OBJECT

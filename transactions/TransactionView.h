@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
+namespace tickora {
+
 class CPurchaseLot;
 class CQuotewellDoc;
 class CStockInfo;
 class CTransaction;
-
-namespace tickora {
 
 class CTransactionListModel;
 

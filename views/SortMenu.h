@@ -6,11 +6,12 @@
 
 #include <functional>
 
-class CColumnProfile;
 class QAction;
 class QMenu;
 
 namespace tickora {
+
+class CColumnProfile;
 
 // actionFor gives the frame's routed action for an id; without it (or when it has none) an
 // action of the popup's own is made, which calls run with the id when triggered.

@@ -3,6 +3,8 @@
 // page of the numbering prints which rows and columns.
 #include "model/ListPrintLayout.h"
 
+#include "ModelTestTime.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -140,9 +142,11 @@ TEST(ListPrintLayout, AlignmentOffsets)
 
 namespace {
 
-TEST(ListPrintDate, EnglishNamesAndTheThreeBlanksBeforeTheTime)
+using ListPrintDate = NewYorkTime;
+
+TEST_F(ListPrintDate, EnglishNamesAndTheThreeBlanksBeforeTheTime)
 {
-    // Tests run in America/New_York: 2026-12-19 14:05 local is 19:05 UTC.
+    // 2026-12-19 14:05 in New York is 19:05 UTC.
     const Time64 t = 1797707100;
     EXPECT_EQ(FormatPrintDate(t), "Sat Dec 19, 2026   14:05");
     EXPECT_EQ(FormatPrintDate(t - 18 * 86400 - 14 * 3600), "Tue Dec 01, 2026   00:05");
