@@ -335,8 +335,8 @@ void CGraphView::Finish(bool bData)
     }
     if (type == 11 || type == 18)
         SetGraphRange(Settings().m_nGraphRange);
-    AutoScaleValueAxis();
-    m_graph.DrawMode.SetValue(3);
+    if (AutoScaleValueAxis())
+        m_graph.DrawMode.SetValue(3);
 }
 
 void CGraphView::ShowNoChart()
@@ -400,12 +400,12 @@ int CGraphView::ShiftXPositions(int nDays)
     return nDays;
 }
 
-void CGraphView::AutoScaleValueAxis()
+bool CGraphView::AutoScaleValueAxis()
 {
     CGraphWnd* h = m_graph.GetHandle();
     const int type = m_graph.GraphType.GetValue();
     if (!h || type == 1 || type == 2 || type == 0)
-        return;
+        return true;
     const bool bEod = type == 11 || type == 18;
     const CGraphStore& store = h->Store();
     const int n = m_graph.NumPoints.GetValue();
@@ -422,10 +422,16 @@ void CGraphView::AutoScaleValueAxis()
              : tickora::AutoScaleValueAxis(ChartKind::Intraday, set(GraphDouble::GraphData, 0),
                                            set(GraphDouble::GraphData, 0), {}, {}, 0, 0);
     if (!a.bHaveData) {
-        // Nothing in range (or nothing usable): the chart is hidden, never scaled by garbage.
+        // Nothing usable: never an axis scaled by garbage. An end-of-day range without data
+        // hides the chart until another range is chosen; an intraday day shows the caption.
         m_graph.LimitLines.SetValue(0);
-        ShowNoChart();
-        return;
+        if (bEod) {
+            ShowNoChart();
+        } else {
+            m_graph.GraphCaption.SetValue(kNoData);
+            m_graph.DrawMode.SetValue(1);
+        }
+        return false;
     }
     m_graph.YAxisMinorTicks[0].SetValue(1);
     m_graph.YAxisMax[0].SetValue(a.dMax);
@@ -458,7 +464,7 @@ void CGraphView::AutoScaleValueAxis()
     }
     if (!Settings().m_bGraphLimitLines) {
         m_graph.LimitLines.SetValue(0);
-        return;
+        return true;
     }
     CStockInfo scratch;
     scratch.Init();
@@ -470,6 +476,7 @@ void CGraphView::AutoScaleValueAxis()
     m_graph.LimitLowValue.SetValue(a.dLow);
     m_graph.LimitLines.SetValue(3);
     m_graph.LimitLinePattern.SetValue(1);
+    return true;
 }
 
 // ---- commands ----
@@ -477,8 +484,8 @@ void CGraphView::AutoScaleValueAxis()
 void CGraphView::OnRange(int nDays)
 {
     SetGraphRange(nDays);
-    AutoScaleValueAxis();
-    m_graph.DrawMode.SetValue(3);
+    if (AutoScaleValueAxis())
+        m_graph.DrawMode.SetValue(3);
 }
 
 void CGraphView::OnRangeCustom()
@@ -641,8 +648,8 @@ bool CGraphView::OnCommand(unsigned id)
     }
     case ID_GRAPH_LIMITLINES:
         Settings().m_bGraphLimitLines = !Settings().m_bGraphLimitLines;
-        AutoScaleValueAxis();
-        m_graph.DrawMode.SetValue(3);
+        if (AutoScaleValueAxis())
+            m_graph.DrawMode.SetValue(3);
         return true;
     case ID_GRAPH_SELECTDAY:
         OnUpdate(nullptr, HINT_GRAPH_INTRADAY | HINT_GRAPH_SELECTDAY, m_pShown);

@@ -48,7 +48,8 @@ public:
     void ClearGraphData();
     void SetGraphRange(int nDays);
     void ScaleDateAxis(Time64 tStart, Time64 tEnd);
-    void AutoScaleValueAxis();
+    // false when no point has a usable value (the chart then shows no data).
+    bool AutoScaleValueAxis();
     int ShiftXPositions(int nDays);
 
     // ---- printing: header, footer and the chart 8 by 6 inches, one inch from the top ----
