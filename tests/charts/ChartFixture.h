@@ -112,6 +112,7 @@ protected:
         ctx.strVersion = "1.0";
         view = std::make_unique<CGraphView>(ctx);
         view->resize(800, 500);
+        view->show();
         tipState = std::make_shared<TipLog::State>();
         view->DataTip().SetWindow(std::make_unique<TipLog>(tipState));
         view->DataTip().SetPointer([this] { return pointer; });

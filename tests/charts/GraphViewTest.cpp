@@ -514,6 +514,7 @@ TEST_F(GraphViewTest, SliceClickShowsTipAndDoubleClickOpensTheSymbol)
     };
     view = std::make_unique<CGraphView>(ctx);
     view->resize(800, 500);
+    view->show();
     view->OnInitialUpdate();
     view->OnUpdate(nullptr, HINT_GRAPH_ALLOCATION, {});
     const QPointF c = Wnd().Layout().pie.center();
