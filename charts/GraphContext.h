@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-class CQuotewellDoc;
-class CStockInfo;
-struct CSettings;
 class QAction;
 class QWidget;
 
 namespace tickora {
+
+class CQuotewellDoc;
+class CStockInfo;
+struct CSettings;
 
 // The graph view's dialogs, each run modally.
 class IGraphDialogs {

@@ -6,9 +6,10 @@
 
 class QCheckBox;
 class QSpinBox;
-struct CSettings;
 
 namespace tickora {
+
+struct CSettings;
 
 class CGraphGenPage : public CPropertyPage {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "charts/GraphView.h"
 
+#include "charts/GraphDialogs.h"
 #include "charts/GraphPrint.h"
 #include "model/ChartMath.h"
 #include "model/ChartText.h"
@@ -81,6 +82,7 @@ CGraphView::CGraphView(const CGraphContext& context, QWidget* parent)
     : QWidget(parent), m_ctx(context), m_tip(this)
 {
     m_graph.Create(0, this, rect(), 1);
+    m_tip.SetWindow(std::make_unique<CBubbleTipWindow>(this));
     if (m_ctx.pDoc)
         m_ctx.pDoc->AddView(this);
 }
