@@ -12,10 +12,23 @@ struct StringEntry {
 
 // Sorted by number.
 constexpr std::array kStrings = {
+    StringEntry{IDS_INTRADAY_DIR, "intraday"},
+    StringEntry{IDS_ENDOFDAY_DIR, "endofday"},
+    StringEntry{IDS_CREATE_DIRECTORY, "Directory '%s' does not exist.  Create it?"},
     StringEntry{IDS_ALL_SYMBOLS, "All Symbols"},
     StringEntry{IDS_PORTFOLIO, "Portfolio"},
     StringEntry{IDS_SAVE_ENDOFDAY, "Save data for end of day?"},
     StringEntry{IDS_SYMBOL_LOCKED, "Can not perform operation; symbol %s is locked"},
+    StringEntry{IDS_PRECISION_RANGE, "Precision must be between %d and %d digits."},
+    StringEntry{IDS_INVALID_TIME, "Invalid time value entered"},
+    StringEntry{IDS_ENTER_TIMES, "Enter start and stop times"},
+    StringEntry{IDS_ENTER_DIRECTORY, "Enter directory name"},
+    StringEntry{IDS_CREATE_DIRECTORY_FAILED, "Could not create directory"},
+    StringEntry{IDS_NOT_A_DIRECTORY, "File '%s' is not a directory"},
+    StringEntry{IDS_NO_DIALUP_ENTRY, "No Dial-Up Service Selected"},
+    StringEntry{IDS_HISTORY_IS_PROGRAM_DIR,
+                "History directory must be different from application directory."},
+    StringEntry{IDS_PREFERENCES, "Preferences"},
     StringEntry{IDS_SAVE_CHANGES, "Save changes to %s?"},
     StringEntry{IDS_UNTITLED, "Untitled"},
 };
