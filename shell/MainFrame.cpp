@@ -4,10 +4,10 @@
 #include "model/Strings.h"
 #include "model/VersionCode.h"
 #include "platform/Codec.h"
+#include "platform/AlertSound.h"
 #include "platform/SecretSettings.h"
 #include "quotes/net/AuthenticationDlg.h"
 #include "res/Resources.h"
-#include "shell/AlertSound.h"
 #include "shell/AppPaths.h"
 #include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
@@ -178,6 +178,11 @@ CMainFrame::CMainFrame(const CMainFrameServices& services, QWidget* parent)
     m_effects.flashWindow = [this] { QApplication::alert(this, 0); };
     m_effects.beep = [] { QApplication::beep(); };
     m_effects.playSound = [this](const QString& file) { m_sound->Play(file); };
+    // A sound that cannot be played beeps as the beep alert does.
+    m_sound->beep = [this] {
+        if (m_effects.beep)
+            m_effects.beep();
+    };
 }
 
 CMainFrame::~CMainFrame()
