@@ -16,6 +16,8 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+using namespace tickora;
+
 namespace {
 
 struct Clock : IClock {

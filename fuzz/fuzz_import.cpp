@@ -12,6 +12,8 @@
 #include <ctime>
 #include <string_view>
 
+using namespace tickora;
+
 namespace {
 
 class YesPrompt : public IPromptPort

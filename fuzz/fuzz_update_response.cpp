@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string_view>
 
+using namespace tickora;
+
 namespace {
 
 struct Clock : IClock {

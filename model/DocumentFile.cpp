@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tickora {
+
 namespace {
 
 // ---- least sizes, for checking counts against the bytes left ----
@@ -764,3 +766,5 @@ void CQuotewellDoc::SetDocumentCredentials(std::string_view credentialText)
     m_strCredentials = credentialText.empty() ? std::string() : ProtectCredentials(credentialText);
     SetModifiedFlag();
 }
+
+}  // namespace tickora

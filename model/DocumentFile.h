@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 class CQuotewellDoc;
 
 enum : std::uint16_t { DOC_VERSION = 12 };
@@ -58,3 +60,5 @@ public:
     bool SaveDocument(CQuotewellDoc& doc, const std::string& path) override;
     void SaveEndOfDayHistory(CQuotewellDoc& doc) override;
 };
+
+}  // namespace tickora

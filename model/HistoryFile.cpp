@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <set>
 
+namespace tickora {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -355,3 +357,5 @@ bool CQuotewellDoc::PurgeIntradayHistory(CSettings& settings)
         m_ports.pFrame->SaveSettings();
     return true;
 }
+
+}  // namespace tickora

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 // Parses the text of a history file into records, in file order (no sorting). Lines of fewer
 // than 6 fields are skipped; fields 1 and 2 give the date and time (what they lack keeps the
 // previous line's value, at first tNow's); with bMergeDays a line on the same local day as
@@ -35,3 +37,5 @@ inline constexpr std::string_view kPurgeFailedText =
 inline constexpr std::string_view kPurgeRefusedText =
     "Intraday history was not purged: its directory '%s' is also the end-of-day, program or "
     "data directory";
+
+}  // namespace tickora

@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+namespace tickora {
+
 // ---- export formats ----
 
 void CQuotewellDoc::ResetExportFormats()
@@ -295,3 +297,5 @@ void CQuotewellDoc::ImportSymbolHistory(CStockInfo* pSymbol, std::string_view so
     pending.MergeIntoSeries();
     WriteHistoryFile(path, pSymbol->m_endOfDay, nullptr, true);
 }
+
+}  // namespace tickora

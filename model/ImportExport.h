@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace tickora {
+
 inline constexpr std::string_view kImportSymbolsDoneText =
     "Added %d unique symbols; %d duplicates not added";
 inline constexpr std::string_view kCreateImportedSymbolText =
@@ -30,3 +32,5 @@ void ForEachLine(std::string_view text, F&& f)
         f(line);
     }
 }
+
+}  // namespace tickora

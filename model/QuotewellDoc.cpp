@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace tickora {
+
 CQuotewellDoc::CQuotewellDoc() = default;
 CQuotewellDoc::~CQuotewellDoc() = default;
 
@@ -572,3 +574,5 @@ bool CQuotewellDoc::SaveModified()
     default: return DoFileSave();
     }
 }
+
+}  // namespace tickora

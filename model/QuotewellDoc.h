@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace tickora {
+
 struct CSettings;
 
 // One entry of a view chooser (combo box, list box or the category menu).
@@ -247,3 +249,5 @@ private:
     std::vector<std::unique_ptr<CColumnProfile>> m_profiles;
     CColumnProfile* m_pCurrentProfile = nullptr;
 };
+
+}  // namespace tickora

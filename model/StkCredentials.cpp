@@ -8,6 +8,8 @@
 #include <cstring>
 #include <random>
 
+namespace tickora {
+
 namespace {
 
 constexpr std::array<std::uint32_t, 64> kRound{
@@ -263,3 +265,5 @@ bool CredentialsMatch(std::string_view stored, std::string_view entered)
     const std::string hash = Pbkdf2HmacSha256(entered, form.salt, form.iterations, kHashBytes);
     return ConstantTimeEqual(hash, form.hash);
 }
+
+}  // namespace tickora

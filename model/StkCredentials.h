@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 using Sha256Digest = std::array<std::uint8_t, 32>;
 
 Sha256Digest Sha256(std::string_view data);
@@ -38,3 +40,5 @@ std::string ProtectCredentialsWithSalt(std::string_view credentialText, std::str
 // the protected form is checked by its hash, the earlier Base64 form by exact comparison.
 // A damaged protected form matches nothing.
 bool CredentialsMatch(std::string_view stored, std::string_view entered);
+
+}  // namespace tickora

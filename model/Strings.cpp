@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+namespace tickora {
+
 namespace {
 
 struct StringEntry {
@@ -72,3 +74,5 @@ std::string SubstituteArgs(std::string_view fmt, std::initializer_list<std::stri
     }
     return out;
 }
+
+}  // namespace tickora

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 enum : unsigned {
     IDS_ALL_SYMBOLS = 154,
     IDS_PORTFOLIO = 155,
@@ -35,3 +37,5 @@ std::string_view LoadString(unsigned nId);
 // For the program's own texts, whose numbers arrive already formatted; a format that comes from
 // outside (a service description, the Server Parameters file) goes through SafeFormat instead.
 std::string SubstituteArgs(std::string_view fmt, std::initializer_list<std::string_view> args);
+
+}  // namespace tickora

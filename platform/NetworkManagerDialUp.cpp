@@ -12,6 +12,8 @@
 #include <memory>
 #include <utility>
 
+namespace tickora {
+
 namespace {
 
 // nmcli's exit code when NetworkManager is not running.
@@ -321,3 +323,5 @@ std::unique_ptr<IDialUp> CreateDialUp()
     if (QStandardPaths::findExecutable(QStringLiteral("nmcli")).isEmpty()) return std::make_unique<CNullDialUp>();
     return std::make_unique<CNetworkManagerDialUp>();
 }
+
+}  // namespace tickora

@@ -14,7 +14,10 @@
 
 #include <QProcess>
 #include <functional>
+
 class QTemporaryFile;
+
+namespace tickora {
 
 class CNetworkManagerDialUp final : public QObject, public IDialUp {
     Q_OBJECT
@@ -65,3 +68,5 @@ private:
     QPointer<QProcess> m_dial;
     std::unique_ptr<QTemporaryFile> m_secrets;
 };
+
+}  // namespace tickora

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <system_error>
 
+namespace tickora {
+
 namespace {
 
 // [System] "Version" decides whether a decoded text is accepted.
@@ -228,3 +230,5 @@ SystemParams LoadSystemParams(const ServerParamsFile& file)
     }
     return params;
 }
+
+}  // namespace tickora

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace tickora {
+
 class CQuoteServer;
 class CStockInfo;
 class CUpdateScheduler;
@@ -48,3 +50,5 @@ public:
     virtual ~IUpdateClientFactory() = default;
     virtual std::unique_ptr<CUpdateClient> CreateClient(CUpdateScheduler& scheduler) = 0;
 };
+
+}  // namespace tickora

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace tickora {
+
 CUpdateScheduler::CUpdateScheduler(CQuotewellDoc& doc, CSettings& settings, CQuoteServerList& servers,
                                    IUpdateClientFactory& factory, const IClock& clock)
     : m_doc(doc), m_settings(settings), m_servers(servers), m_factory(factory), m_clock(clock)
@@ -384,3 +386,5 @@ void CUpdateScheduler::ConnectionSucceeded(CUpdateClient& client)
 {
     if (client.m_pServer) client.m_pServer->m_tLastFailure = 0;
 }
+
+}  // namespace tickora

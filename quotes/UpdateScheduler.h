@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+namespace tickora {
+
 class CQuotewellDoc;
 class CQuoteServer;
 class CQuoteServerList;
@@ -175,3 +177,5 @@ private:
     std::unordered_set<int> m_firewallServices;  // ids whose requests met the firewall
     int m_nPromptDepth = 0;
 };
+
+}  // namespace tickora

@@ -334,7 +334,7 @@ void CMainFrame::CreateClient()
 void CMainFrame::LoadSettings()
 {
     const CTimeZoneState tz = TimeZoneStateAt(static_cast<std::int64_t>(Now()));
-    ::LoadSettings(m_settings, m_store, tz);
+    tickora::LoadSettings(m_settings, m_store, tz);
     CServerListSettings servers(m_servers);
     LoadServerOrder(servers, m_store);
     if (m_services.pCredentials) {
@@ -349,7 +349,7 @@ void CMainFrame::LoadSettings()
 
 void CMainFrame::SaveSettings()
 {
-    ::SaveSettings(m_settings, m_store);
+    tickora::SaveSettings(m_settings, m_store);
     CServerListSettings servers(m_servers);
     SaveServerOrder(servers, m_store);
     if (m_secrets)
@@ -381,7 +381,7 @@ void CMainFrame::ApplyServerParams(const std::vector<std::string>& searchDirs)
 {
     m_serverParams = LoadServerParamsFile(searchDirs);
     if (m_serverParams.IsValid())
-        ::ApplyServerParams(m_serverParams.strText, m_servers);
+        tickora::ApplyServerParams(m_serverParams.strText, m_servers);
     m_systemParams = LoadSystemParams(m_serverParams);
     UpdateServerCombo();
 }
@@ -664,7 +664,7 @@ void CMainFrame::ParseQuotePage(CUpdateClient& client, const std::vector<std::st
     ctx.nAlertType = m_settings.m_nAlertType;
     ctx.pPort = this;
     const auto& symbols = client.RequestSymbols();
-    ::ParseQuotePage(*client.m_pServer, std::span<CStockInfo* const>(symbols),
+    tickora::ParseQuotePage(*client.m_pServer, std::span<CStockInfo* const>(symbols),
                      client.m_bMultiSymbol, std::span<const std::string>(lines), ctx);
 }
 

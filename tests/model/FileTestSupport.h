@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace tickora {
+
 namespace filetest {
 
 class TempDir
@@ -163,3 +165,5 @@ protected:
 };
 
 }  // namespace filetest
+
+}  // namespace tickora

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 std::string Hex(std::string_view bytes)

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace tickora {
+
 struct FakeClock : IClock {
     Time64 now = 1'000'000;
     Time64 Now() const override { return now; }
@@ -153,3 +155,5 @@ struct UpdateFixture {
         return out;
     }
 };
+
+}  // namespace tickora

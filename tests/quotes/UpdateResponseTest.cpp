@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 constexpr int kYahoo = 8;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 constexpr int kYahoo = 8;        // Mms 10, no minimum interval

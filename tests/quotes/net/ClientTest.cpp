@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 constexpr int kYahoo = 8;    // GET, batches of 10

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 QString Fixture(const char* name)
