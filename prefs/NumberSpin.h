@@ -14,6 +14,7 @@ public:
     // The range offered and the number of characters that can be typed.
     CNumberSpin(int nMin, int nMax, int nChars, QWidget* parent = nullptr);
 
+    QLineEdit* Edit() const { return lineEdit(); }
     int OfferedMin() const { return m_nMin; }
     int OfferedMax() const { return m_nMax; }
 
