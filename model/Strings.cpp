@@ -14,6 +14,8 @@ struct StringEntry {
 
 // Sorted by number.
 constexpr std::array kStrings = {
+    StringEntry{IDS_ADJUST_HISTORY_FOR_SPLIT,
+                "Would you like to adjust the data in the history file(s) for the split?"},
     StringEntry{IDS_INTRADAY_DIR, "intraday"},
     StringEntry{IDS_ENDOFDAY_DIR, "endofday"},
     StringEntry{IDS_CREATE_DIRECTORY, "Directory '%s' does not exist.  Create it?"},
@@ -27,9 +29,11 @@ constexpr std::array kStrings = {
     StringEntry{IDS_ENTER_DIRECTORY, "Enter directory name"},
     StringEntry{IDS_CREATE_DIRECTORY_FAILED, "Could not create directory"},
     StringEntry{IDS_NOT_A_DIRECTORY, "File '%s' is not a directory"},
+    StringEntry{IDS_SELL_MORE_THAN_HELD, "Can not sell more shares than are held"},
     StringEntry{IDS_NO_DIALUP_ENTRY, "No Dial-Up Service Selected"},
     StringEntry{IDS_HISTORY_IS_PROGRAM_DIR,
                 "History directory must be different from application directory."},
+    StringEntry{IDS_SPLIT_EXISTS, "A split entry already exists on this date."},
     StringEntry{IDS_PREFERENCES, "Preferences"},
     StringEntry{IDS_SAVE_CHANGES, "Save changes to %s?"},
     StringEntry{IDS_UNTITLED, "Untitled"},
