@@ -194,13 +194,20 @@ void CTickerBar::OnTimerTick()
 
 void CTickerBar::paintEvent(QPaintEvent*)
 {
+    // The widget's backing store is the off-screen bitmap: the frame reaches the screen in
+    // one copy, and nothing erases the background first.
+    QPainter p(this);
+    PaintFrame(p);
+}
+
+void CTickerBar::PaintFrame(QPainter& p)
+{
     const CSettings& s = Settings();
     if (m_bFontsStale) {
         m_renderer.MakeFonts(s, logicalDpiY());
         m_bFontsStale = false;
     }
-    QPainter p(this);
-    p.fillRect(rect(), FromColorRef(s.m_clrTickerBg));
+    p.fillRect(QRect(0, 0, m_nBarWidth, m_nBarHeight), FromColorRef(s.m_clrTickerBg));
     m_renderer.DrawStatusTexts(p, s, m_nBarWidth, m_nBarHeight, m_leftText, m_rightText,
                                TitleText());
     const CDisplayFormat fmt = DisplayFormat();

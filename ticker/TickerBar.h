@@ -64,6 +64,10 @@ public:
     QMenu* BuildContextMenu(const QPoint& pos);
     void OnCommand(unsigned id);
 
+    // One frame into a painter over the bar's client area: background, status texts, then
+    // the items moved and copied (the paint handler's whole work).
+    void PaintFrame(QPainter& p);
+
     // Pacing: the timer's period and one timer period (what the timer calls).
     int TimerPeriod() const { return m_timer.interval(); }
     void OnTimerTick();

@@ -22,13 +22,53 @@ QFont MakeFont(const CSettings& s, int points, double dpi)
     return f;
 }
 
-// Plain text at (x, y) as its top-left corner.
-void TextAt(QPainter& p, const QFontMetrics& fm, int x, int y, const QString& text)
+}  // namespace
+
+void CTickerFace::Set(const QFont& font)
 {
-    p.drawText(x, y + fm.ascent(), text);
+    m_font = font;
+    m_raw = QRawFont::fromFont(font);
+    const QFontMetrics fm(font);
+    m_ascent = fm.ascent();
+    m_height = fm.height();
 }
 
-}  // namespace
+int CTickerFace::Measure(const QString& text, QGlyphRun* run) const
+{
+    if (text.isEmpty())
+        return 0;
+    if (m_raw.isValid()) {
+        const QList<quint32> glyphs = m_raw.glyphIndexesForString(text);
+        if (glyphs.size() == text.size() && !glyphs.contains(0u)) {
+            const QList<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs);
+            QList<QPointF> positions;
+            positions.reserve(advances.size());
+            qreal x = 0;
+            for (const QPointF& a : advances) {
+                positions.append(QPointF(x, 0));
+                x += a.x();
+            }
+            if (run) {
+                run->setRawFont(m_raw);
+                run->setGlyphIndexes(glyphs);
+                run->setPositions(positions);
+            }
+            return qRound(x);
+        }
+    }
+    return QFontMetrics(m_font).horizontalAdvance(text);
+}
+
+void CTickerFace::Draw(QPainter& p, int x, int y, const QString& text, const QGlyphRun& run) const
+{
+    if (!run.glyphIndexes().isEmpty()) {
+        p.drawGlyphRun(QPointF(x, y + m_ascent), run);
+        return;
+    }
+    // Plain text: drawText never reads markup.
+    p.setFont(m_font);
+    p.drawText(x, y + m_ascent, text);
+}
 
 QColor FromColorRef(COLORREF c)
 {
@@ -39,9 +79,9 @@ QColor FromColorRef(COLORREF c)
 void CTickerRenderer::MakeFonts(const CSettings& s, double dpi)
 {
     const int pts = std::max(1, s.m_nTickerFontSize);
-    m_main = MakeFont(s, pts, dpi);
-    m_small = MakeFont(s, std::max(1, pts * 3 / 4), dpi);
-    m_status = MakeFont(s, std::max(pts / 2, 6), dpi);
+    m_main.Set(MakeFont(s, pts, dpi));
+    m_small.Set(MakeFont(s, std::max(1, pts * 3 / 4), dpi));
+    m_status.Set(MakeFont(s, std::max(pts / 2, 6), dpi));
 }
 
 TickerItemTexts CTickerRenderer::Texts(const CStockInfo& stock, const CSettings& s,
@@ -62,23 +102,24 @@ void CTickerRenderer::Render(CTickerInfo& item, const CSettings& s, const CDispl
     const QString den = FromAnsi(t.denominator);
     const QString slash = QStringLiteral("/");
 
-    const QFontMetrics small(m_small);
-    const QFontMetrics main(m_main);
-    const int symH = small.height();
-    const int chgH = small.height();
-    const int priceH = main.height();
-    const int col = std::max(small.horizontalAdvance(symbol), small.horizontalAdvance(change));
-    const int priceW = main.horizontalAdvance(price);
+    QGlyphRun gSymbol, gChange, gPrice, gNum, gSlash, gDen;
+    const int symW = m_small.Measure(symbol, &gSymbol);
+    const int chgW = m_small.Measure(change, &gChange);
+    const int priceW = m_main.Measure(price, &gPrice);
+    const int symH = m_small.Height();
+    const int chgH = m_small.Height();
+    const int priceH = m_main.Height();
+    const int col = std::max(symW, chgW);
     int width = priceW + col + 1;
     int height = symH + chgH;
     const bool bFraction = !num.isEmpty() && !den.isEmpty() && num != QLatin1String("0");
     int numW = 0, slashW = 0, numH = 0;
     if (bFraction) {
-        numW = small.horizontalAdvance(num);
-        slashW = small.horizontalAdvance(slash);
-        numH = small.height();
-        width += numW + slashW + small.horizontalAdvance(den);
-        height = std::max(height, small.height() + numH / 2);
+        numW = m_small.Measure(num, &gNum);
+        slashW = m_small.Measure(slash, &gSlash);
+        numH = m_small.Height();
+        width += numW + slashW + m_small.Measure(den, &gDen);
+        height = std::max(height, m_small.Height() + numH / 2);
     }
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -89,24 +130,20 @@ void CTickerRenderer::Render(CTickerInfo& item, const CSettings& s, const CDispl
     pm.fill(FromColorRef(stock.m_bAlert ? s.m_clrTickerAlertBg : s.m_clrTickerBg));
     {
         QPainter p(&pm);
-        p.setRenderHint(QPainter::TextAntialiasing);
         const QColor symColor = FromColorRef(item.newMark ? s.m_clrTickerNew : s.m_clrTickerOld);
-        p.setFont(m_small);
         p.setPen(symColor);
-        TextAt(p, small, 0, 0, symbol);
+        m_small.Draw(p, 0, 0, symbol, gSymbol);
         p.setPen(t.changeSign < 0   ? FromColorRef(s.m_clrTickerMinus)
                  : t.changeSign > 0 ? FromColorRef(s.m_clrTickerPlus)
                                     : symColor);
-        TextAt(p, small, 0, symH, change);
-        p.setFont(m_main);
+        m_small.Draw(p, 0, symH, change, gChange);
         p.setPen(symColor);
-        TextAt(p, main, col + 2, priceH / 10, price);
+        m_main.Draw(p, col + 2, priceH / 10, price, gPrice);
         if (bFraction) {
             const int px = col + 2 + priceW;
-            p.setFont(m_small);
-            TextAt(p, small, px, 0, num);
-            TextAt(p, small, px + numW - slashW / 2, numH / 3, slash);
-            TextAt(p, small, px + numW + slashW / 2, numH / 2, den);
+            m_small.Draw(p, px, 0, num, gNum);
+            m_small.Draw(p, px + numW - slashW / 2, numH / 3, slash, gSlash);
+            m_small.Draw(p, px + numW + slashW / 2, numH / 2, den, gDen);
         }
     }
     item.image = std::make_unique<CTickerPixmap>(std::move(pm));
@@ -119,15 +156,17 @@ void CTickerRenderer::DrawStatusTexts(QPainter& p, const CSettings& s, int barWi
                                       int barHeight, const QString& left, const QString& right,
                                       const QString& title) const
 {
-    const QFontMetrics fm(m_status);
-    p.setFont(m_status);
     p.setPen(FromColorRef(s.m_clrTickerStatus));
-    const int y = barHeight - fm.height();
-    TextAt(p, fm, 0, y, left);
-    TextAt(p, fm, barWidth - fm.horizontalAdvance(right), y, right);
-    const int tx = (barWidth - fm.horizontalAdvance(title)) / 2;
-    if (fm.horizontalAdvance(left) < tx)
-        TextAt(p, fm, tx, y, title);
+    const int y = barHeight - m_status.Height();
+    QGlyphRun gl, gr, gt;
+    const int leftW = m_status.Measure(left, &gl);
+    const int rightW = m_status.Measure(right, &gr);
+    const int titleW = m_status.Measure(title, &gt);
+    m_status.Draw(p, 0, y, left, gl);
+    m_status.Draw(p, barWidth - rightW, y, right, gr);
+    const int tx = (barWidth - titleW) / 2;
+    if (leftW < tx)
+        m_status.Draw(p, tx, y, title, gt);
 }
 
 }  // namespace tickora

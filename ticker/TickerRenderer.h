@@ -10,7 +10,9 @@
 #include "model/TickerText.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPixmap>
+#include <QRawFont>
 #include <QString>
 
 class QPainter;
@@ -26,15 +28,38 @@ public:
     QPixmap pixmap;
 };
 
+// A font with what drawing needs of it at hand. Texts whose characters the font holds are laid
+// out straight from the font's glyph table (a ticker's texts need no shaping), which is several
+// times cheaper than a text layout; any other text takes the ordinary path.
+class CTickerFace {
+public:
+    void Set(const QFont& font);
+    const QFont& Font() const { return m_font; }
+    int Height() const { return m_height; }
+    // The text's width; run receives its glyphs when the fast path applies.
+    int Measure(const QString& text, QGlyphRun* run) const;
+    // Draws text with its top-left corner at (x, y); run from Measure, or empty.
+    void Draw(QPainter& p, int x, int y, const QString& text, const QGlyphRun& run) const;
+
+private:
+    QFont m_font;
+    QRawFont m_raw;
+    int m_ascent = 0;
+    int m_height = 0;
+};
+
 class CTickerRenderer {
 public:
     // The fonts from "ticker_font", "ticker_fontsize", "ticker_fontweight" and
     // "ticker_fontitalic": full size, three quarters, and half but at least 6 points, at the
     // given logical dots per inch.
     void MakeFonts(const CSettings& s, double dpi);
-    const QFont& MainFont() const { return m_main; }
-    const QFont& SmallFont() const { return m_small; }
-    const QFont& StatusFont() const { return m_status; }
+    const QFont& MainFont() const { return m_main.Font(); }
+    const QFont& SmallFont() const { return m_small.Font(); }
+    const QFont& StatusFont() const { return m_status.Font(); }
+    // Text widths as the item layout counts them.
+    int MainWidth(const QString& text) const { return m_main.Measure(text, nullptr); }
+    int SmallWidth(const QString& text) const { return m_small.Measure(text, nullptr); }
 
     // Renders the item (its object is a symbol record) into its image and sets its size.
     void Render(CTickerInfo& item, const CSettings& s, const CDisplayFormat& fmt,
@@ -48,9 +73,9 @@ public:
                          const QString& left, const QString& right, const QString& title) const;
 
 private:
-    QFont m_main;
-    QFont m_small;
-    QFont m_status;
+    CTickerFace m_main;
+    CTickerFace m_small;
+    CTickerFace m_status;
 };
 
 }  // namespace tickora

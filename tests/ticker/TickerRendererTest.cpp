@@ -63,19 +63,18 @@ TEST_F(TickerRendererTest, FractionIsDrawnSmallAndStackedAfterThePrice)
     const QImage img = Render(s);
 
     const QFontMetrics small(renderer.SmallFont());
-    const QFontMetrics main(renderer.MainFont());
-    const int col = std::max(small.horizontalAdvance("IBM"), small.horizontalAdvance("0"));
-    const int priceW = main.horizontalAdvance("12");
-    const int fracW = small.horizontalAdvance("1") + small.horizontalAdvance("/") +
-                      small.horizontalAdvance("4");
+    const auto sw = [&](const char* t) { return renderer.SmallWidth(t); };
+    const int col = std::max(sw("IBM"), sw("0"));
+    const int priceW = renderer.MainWidth("12");
+    const int fracW = sw("1") + sw("/") + sw("4");
     EXPECT_EQ(width, priceW + col + 1 + fracW);
     EXPECT_EQ(height, std::max(2 * small.height(), small.height() + small.height() / 2));
 
     // The numerator sits high and the denominator low, both after the whole part.
     const int px = col + 2 + priceW;
     const int numH = small.height();
-    const QRect numArea(px, 0, small.horizontalAdvance("1"), numH / 2);
-    const QRect denArea(px + small.horizontalAdvance("1"), numH / 2 + numH / 2,
+    const QRect numArea(px, 0, sw("1"), numH / 2);
+    const QRect denArea(px + sw("1"), numH / 2 + numH / 2,
                         width - px, height);
     EXPECT_GT(Count(img, numArea, settings.m_clrTickerOld), 0);
     EXPECT_GT(Count(img, denArea, settings.m_clrTickerOld), 0);
@@ -83,9 +82,7 @@ TEST_F(TickerRendererTest, FractionIsDrawnSmallAndStackedAfterThePrice)
     // In decimal mode the same price is one text, no fraction.
     settings.m_nTickerFormat = 1;
     Render(s);
-    const int decimalCol =
-        std::max(small.horizontalAdvance("IBM"), small.horizontalAdvance("0.0000"));
-    EXPECT_EQ(width, main.horizontalAdvance("12.2500") + decimalCol + 1);
+    EXPECT_EQ(width, renderer.MainWidth("12.2500") + std::max(sw("IBM"), sw("0.0000")) + 1);
 }
 
 TEST_F(TickerRendererTest, ChangeColourFollowsItsSignAndNewQuotesShowNew)
@@ -106,7 +103,7 @@ TEST_F(TickerRendererTest, ChangeColourFollowsItsSignAndNewQuotesShowNew)
         s.m_dChange = c.change;
         const QImage img = Render(s);
         const QFontMetrics small(renderer.SmallFont());
-        const QRect changeArea(0, small.height(), small.horizontalAdvance("+0.5000"),
+        const QRect changeArea(0, small.height(), renderer.SmallWidth("+0.5000"),
                                small.height());
         EXPECT_GT(Count(img, changeArea, c.want), 0) << c.why;
         for (COLORREF other : {settings.m_clrTickerMinus, settings.m_clrTickerPlus}) {
@@ -130,11 +127,13 @@ TEST_F(TickerRendererTest, AlertBackgroundAndPlainText)
     const QImage alert = Render(s);
     EXPECT_EQ(alert.pixel(width - 1, 0) | 0xFF000000,
               FromColorRef(settings.m_clrTickerAlertBg).rgb() | 0xFF000000);
-    // The symbol is measured and drawn as the literal text, markup and all.
+    // The symbol is measured and drawn as the literal text, markup and all: as wide as the
+    // font's own measure of those characters.
     const QFontMetrics small(renderer.SmallFont());
     const QFontMetrics main(renderer.MainFont());
-    EXPECT_EQ(width, small.horizontalAdvance("<b>A&amp;B</b>") +
-                         main.horizontalAdvance("3.0000") + 1);
+    EXPECT_NEAR(width, small.horizontalAdvance("<b>A&amp;B</b>") +
+                           main.horizontalAdvance("3.0000") + 1, 2);
+    EXPECT_GT(renderer.SmallWidth("<b>A&amp;B</b>"), renderer.SmallWidth("A&B") * 2);
     s.m_bAlert = false;
     const QImage calm = Render(s);
     EXPECT_EQ(calm.pixel(width - 1, 0) | 0xFF000000,
