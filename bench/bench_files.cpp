@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+using namespace tickora;
+
 namespace {
 
 void NewYork()

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <string>
 
+using namespace tickora;
+
 namespace {
 
 constexpr int kSymbols = 10000;

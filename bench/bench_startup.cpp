@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+using namespace tickora;
+
 namespace {
 
 // The application object lives on main's stack: Qt must be torn down before static

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+using namespace tickora;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

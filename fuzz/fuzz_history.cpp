@@ -9,6 +9,8 @@
 #include <ctime>
 #include <string_view>
 
+using namespace tickora;
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("TZ", "America/New_York", 1);

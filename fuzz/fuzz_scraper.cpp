@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace tickora;
+
 namespace {
 
 const char* const kSymbols[] = {"IBM",   "MSFT", "VFINX", "ABCXX",  "^DJI",

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+using namespace tickora;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+using namespace tickora;
+
 namespace {
 
 bool IsEmpty(const CQuotewellDoc& doc)

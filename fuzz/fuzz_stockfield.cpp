@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+using namespace tickora;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const bool s_tz = [] {

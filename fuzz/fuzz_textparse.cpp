@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace tickora;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const bool s_tz = [] {

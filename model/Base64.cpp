@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+namespace tickora {
+
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -78,3 +80,5 @@ std::optional<std::string> Base64Decode(std::string_view text)
     }
     return out;
 }
+
+}  // namespace tickora

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace tickora {
+
 class CCategory {
 public:
     static constexpr unsigned kSchema = 1;
@@ -14,3 +16,5 @@ public:
     std::string m_strName;
     std::string m_strSecond;  // always empty; stored and read back
 };
+
+}  // namespace tickora

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 constexpr bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
@@ -48,3 +50,5 @@ inline std::string_view TrimAscii(std::string_view s)
         s.remove_suffix(1);
     return s;
 }
+
+}  // namespace tickora

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace tickora {
+
 const COLUMN_DEFAULT g_defaultSymbolColumns[] = {
     {FIELD_SYMBOL, true, "Symbol", COLUMN_ALIGN_LEFT, 75},
     {FIELD_NAME, false, "Name", COLUMN_ALIGN_LEFT, 150},
@@ -209,3 +211,5 @@ void CColumnProfile::MoveColumn(const IColumnList& list, int nFrom, int nTo)
     m_columns.insert(m_columns.begin() + t, std::move(col));
     m_columns.erase(m_columns.begin() + (t < k ? k + 1 : k));
 }
+
+}  // namespace tickora

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 // One row of a default column table; a table ends with a row whose title is null.
 struct COLUMN_DEFAULT {
     int nFieldId;
@@ -87,3 +89,5 @@ public:
     // Moves the column shown at list position nFrom to the place of the one shown at nTo.
     void MoveColumn(const IColumnList& list, int nFrom, int nTo);
 };
+
+}  // namespace tickora

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace tickora {
+
 namespace {
 
 constexpr std::array<std::uint32_t, 256> MakeTable()
@@ -27,3 +29,5 @@ std::uint32_t Crc32(std::string_view data)
         crc = (crc >> 8) ^ kTable[(crc ^ static_cast<unsigned char>(ch)) & 0xFF];
     return crc ^ 0xFFFFFFFFu;
 }
+
+}  // namespace tickora

@@ -5,4 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace tickora {
+
 std::uint32_t Crc32(std::string_view data);
+
+}  // namespace tickora

@@ -2,6 +2,8 @@
 
 #include "model/Settings.h"
 
+namespace tickora {
+
 CDisplayFormat CDisplayFormat::FromSettings(const CSettings& s, Time64 tNow)
 {
     CDisplayFormat f;
@@ -13,3 +15,5 @@ CDisplayFormat CDisplayFormat::FromSettings(const CSettings& s, Time64 tNow)
     f.m_tNow = tNow;
     return f;
 }
+
+}  // namespace tickora

@@ -6,6 +6,8 @@
 
 #include "model/TimeUtil.h"
 
+namespace tickora {
+
 struct CSettings;
 
 struct CDisplayFormat {
@@ -20,3 +22,5 @@ struct CDisplayFormat {
     // The values of the settings, with the given current time.
     static CDisplayFormat FromSettings(const CSettings& settings, Time64 tNow);
 };
+
+}  // namespace tickora

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <variant>
 
+namespace tickora {
+
 class CQuotewellDoc;
 class CStockInfo;
 class CTransaction;
@@ -125,3 +127,5 @@ struct CDocumentPorts {
     IQuoteRequestPort* pRequests = nullptr;
     IDocumentSaver* pSaver = nullptr;
 };
+
+}  // namespace tickora

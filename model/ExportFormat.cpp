@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+namespace tickora {
+
 namespace {
 
 struct BuiltInFormat
@@ -89,3 +91,5 @@ void AppendRecordLine(std::string& out, const CStockInfo& symbol,
     }
     out.append("\r\n");
 }
+
+}  // namespace tickora

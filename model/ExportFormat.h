@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 class CStockInfo;
 
 // Column codes. A code with a zero high byte and zero bits 16-23 is a field id; with bits 16-23
@@ -67,3 +69,5 @@ CExportFormat MakeHistoryFormat();
 void AppendRecordLine(std::string& out, const CStockInfo& symbol,
                       const std::vector<std::uint32_t>& columns, bool bQuote, char chSeparator,
                       bool bDecimal, CDisplayFormat fmt);
+
+}  // namespace tickora

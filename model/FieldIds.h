@@ -3,6 +3,8 @@
 // documents (view profiles) and must not change.
 #pragma once
 
+namespace tickora {
+
 enum : int {
     FIELD_SYMBOL = 1,
     FIELD_PRICE = 2,
@@ -57,3 +59,5 @@ enum : unsigned {
     FMT_DECIMAL4 = 1102,  // "%0.4lf"
     FMT_USER = 1103,      // the user number format, from "precision"
 };
+
+}  // namespace tickora

@@ -1,5 +1,7 @@
 #include "model/FileName.h"
 
+namespace tickora {
+
 std::string MakeSafeFileName(std::string_view name)
 {
     std::string out(name);
@@ -27,3 +29,5 @@ std::string MakeFilePath(std::string_view directory, std::string_view name)
     path += MakeSafeFileName(name);
     return path;
 }
+
+}  // namespace tickora

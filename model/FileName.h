@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 // Replaces '*', '/', '\\', NUL and control characters by '_', and the second of two adjacent
 // dots by '_', so the name has no separator and no "..".
 std::string MakeSafeFileName(std::string_view name);
@@ -12,3 +14,5 @@ std::string MakeSafeFileName(std::string_view name);
 bool IsSafeFileName(std::string_view name);
 // directory (ending in a separator) + the sanitised name; empty when the name is empty.
 std::string MakeFilePath(std::string_view directory, std::string_view name);
+
+}  // namespace tickora

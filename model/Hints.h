@@ -4,15 +4,14 @@
 
 #include <cstdint>
 
+namespace tickora {
+
 enum : std::uint16_t {
     VIEW_ALL_SYMBOLS = 1,
     VIEW_PORTFOLIO = 2,
     VIEW_CATEGORY_FIRST = 100,  // a category's id is its view id
     VIEW_CATEGORY_LAST = 199,
 };
-
-// Menu commands that select a view: ID_CATEGORY_FIRST + view id.
-enum : unsigned { ID_CATEGORY_FIRST = 33100 };
 
 enum : std::uint32_t {
     HINT_SYMBOL_STATE = 0x1,          // CStockInfo*: state icon and symbol column
@@ -40,3 +39,5 @@ inline bool IsCategoryView(unsigned nViewId)
 {
     return nViewId >= VIEW_CATEGORY_FIRST && nViewId <= VIEW_CATEGORY_LAST;
 }
+
+}  // namespace tickora

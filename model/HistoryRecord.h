@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+namespace tickora {
+
 class CHistoryRecord {
 public:
     Time64 m_tTime = 0;  // for end-of-day records, the time of the day's last quote
@@ -24,3 +26,5 @@ public:
 
 // A series in time order; records of equal time keep their arrival order.
 using HistoryList = std::vector<std::unique_ptr<CHistoryRecord>>;
+
+}  // namespace tickora

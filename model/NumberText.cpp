@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace tickora {
+
 namespace {
 
 constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
@@ -173,3 +175,5 @@ int ParseIntC(std::string_view s)
     int v = 0;
     return ScanInt(s, pos, v) ? v : 0;
 }
+
+}  // namespace tickora

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 // printf("%.*f", nDecimals, v): rounded as printf rounds. nDecimals is held to 0-30. With
 // bThousands the integer digits are grouped by ',' as InsertThousandsSeparators does.
 void AppendFixed(std::string& out, double v, int nDecimals, bool bThousands = false);
@@ -25,3 +27,5 @@ int ParseIntC(std::string_view s);
 // past it. false (pos unchanged) when no number is there. ScanInt saturates like ParseIntC.
 bool ScanInt(std::string_view s, size_t& pos, int& value);
 bool ScanDouble(std::string_view s, size_t& pos, double& value);
+
+}  // namespace tickora

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace tickora {
+
 void CPortfolioTotals::Add(const CStockInfo& stock)
 {
     const double shares = stock.GetShares();
@@ -103,3 +105,5 @@ std::string CPortfolioTotals::GetText(int nFieldId, const CDisplayFormat& fmt) c
     }
     return text;
 }
+
+}  // namespace tickora

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace tickora {
+
 class CStockInfo;
 
 class CPortfolioTotals {
@@ -42,3 +44,5 @@ public:
     // decimals; a percent gain over a cost of exactly 0 is empty.
     std::string GetText(int nFieldId, const CDisplayFormat& fmt) const;
 };
+
+}  // namespace tickora

@@ -1,6 +1,8 @@
 #include "model/PurchaseLot.h"
 #include "model/HistoryRecord.h"
 
+namespace tickora {
+
 bool CPurchaseLot::IsEqual(const CPurchaseLot& o) const
 {
     return m_dShares == o.m_dShares && m_dPrice == o.m_dPrice &&
@@ -20,3 +22,5 @@ void CHistoryRecord::ApplySplit(double dNew, double dOld)
     for (double* p : {&m_dClose, &m_dBid, &m_dAsk, &m_dHigh, &m_dLow})
         *p = dOld * (*p / dNew);
 }
+
+}  // namespace tickora

@@ -4,6 +4,8 @@
 
 #include "model/TimeUtil.h"
 
+namespace tickora {
+
 class CPurchaseLot {
 public:
     double m_dShares = 0;      // negative for a short position
@@ -18,3 +20,5 @@ public:
     // A dNew-for-dOld split: 2-for-1 doubles the shares and halves the price.
     void ApplySplit(double dNew, double dOld);
 };
+
+}  // namespace tickora

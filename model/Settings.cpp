@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tickora {
+
 namespace {
 
 constexpr std::int64_t kIntMin = INT_MIN;
@@ -389,3 +391,5 @@ void SaveServerOrder(const IQuoteServerSettings& servers, ISettingsStore& store)
         store.WriteInt(ServerOrderValueName(servers.GetServerId(i)), v);
     }
 }
+
+}  // namespace tickora

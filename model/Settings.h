@@ -14,6 +14,8 @@
 
 #include "model/SettingsStore.h"
 
+namespace tickora {
+
 using COLORREF = std::uint32_t;  // 0x00BBGGRR
 
 struct CSettings
@@ -233,3 +235,5 @@ std::string ServerOrderValueName(int nServerId);  // "pso%d"
 // most once, so conflicting positions cannot make the walk loop.
 void LoadServerOrder(IQuoteServerSettings& servers, const ISettingsStore& store);
 void SaveServerOrder(const IQuoteServerSettings& servers, ISettingsStore& store);
+
+}  // namespace tickora

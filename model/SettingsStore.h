@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 // The section that holds the preferences.
 inline constexpr std::string_view kSettingsSection = "Settings";
 
@@ -146,3 +148,5 @@ private:
 
     std::map<Key, Value> m_values;
 };
+
+}  // namespace tickora

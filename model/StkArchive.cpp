@@ -5,6 +5,8 @@
 #include <bit>
 #include <limits>
 
+namespace tickora {
+
 namespace {
 
 constexpr std::uint16_t kNullTag = 0x0000;
@@ -266,3 +268,5 @@ void CStkArchiveWriter::WriteObjectTag(const StkClass& c)
     m_classIndex.emplace_back(&c, m_nextIndex++);
     ++m_nextIndex;  // the object
 }
+
+}  // namespace tickora

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 class CStkFormatError : public std::runtime_error
 {
 public:
@@ -107,3 +109,5 @@ private:
     std::uint32_t m_nextIndex = 1;
     std::vector<std::pair<const StkClass*, std::uint32_t>> m_classIndex;
 };
+
+}  // namespace tickora

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cmath>
 
+namespace tickora {
+
 namespace {
 
 enum class Holder { Double, String, Int, Date, Time, Getter };
@@ -164,7 +166,7 @@ bool CStockInfo::SplitFraction(double dValue, double* pInt, double* pNum, double
 
 void CStockInfo::InsertThousandsSeparators(std::string& text)
 {
-    ::InsertThousandsSeparators(text, 0);
+    tickora::InsertThousandsSeparators(text, 0);
 }
 
 void CStockInfo::FormatNumber(double dValue, std::string& text, unsigned nFormatId,
@@ -361,3 +363,5 @@ bool CStockInfo::SetFieldFromText(int nFieldId, std::string_view text)
     }
     return true;
 }
+
+}  // namespace tickora

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tickora {
+
 void CStockInfo::Init(std::string_view symbol)
 {
     m_strSymbol.assign(symbol);
@@ -474,3 +476,5 @@ bool CStockInfo::RenameEodFile(const std::string& strDirectory, std::string_view
 {
     return RenameHistoryFile(m_strEodFile, strDirectory, newName);
 }
+
+}  // namespace tickora

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 enum : int {
     SYMKIND_OTHER = 0,
     SYMKIND_MUTUAL_FUND = 1,
@@ -198,3 +200,5 @@ private:
     bool RenameHistoryFile(std::string& strCurrent, const std::string& strDirectory,
                            std::string_view newName);
 };
+
+}  // namespace tickora

@@ -6,11 +6,16 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 enum : unsigned {
+    IDS_ADJUST_HISTORY_FOR_SPLIT = 129,
     IDS_ALL_SYMBOLS = 154,
     IDS_PORTFOLIO = 155,
     IDS_SAVE_ENDOFDAY = 165,
     IDS_SYMBOL_LOCKED = 500,
+    IDS_SELL_MORE_THAN_HELD = 524,
+    IDS_SPLIT_EXISTS = 539,
     IDS_SAVE_CHANGES = 0xF000,  // the framework's "Save changes to %s?"
     IDS_UNTITLED = 0xF001,
 };
@@ -23,3 +28,5 @@ std::string_view LoadString(unsigned nId);
 // For the program's own texts, whose numbers arrive already formatted; a format that comes from
 // outside (a service description, the Server Parameters file) goes through SafeFormat instead.
 std::string SubstituteArgs(std::string_view fmt, std::initializer_list<std::string_view> args);
+
+}  // namespace tickora

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+namespace tickora {
+
 namespace {
 
 constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -331,3 +333,5 @@ bool ParseHtmlNumber(std::string_view text, int nOffset, double* pValue, bool bT
     *pValue = bNegative ? -v : v;
     return true;
 }
+
+}  // namespace tickora

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 // 0-11 for "Jan" .. "Dec" (whole text, case-insensitive); -1 otherwise.
 int GetMonthIndex(std::string_view text);
 
@@ -49,3 +51,5 @@ bool ParseInteger(std::string_view text, int nOffset, int* pValue, bool bThousan
 // blank, <sup>/<sub>/<font> tags skipped, thousands commas with bThousands. false (value
 // unchanged) when no number is there or it is too large to be a number (not finite).
 bool ParseHtmlNumber(std::string_view text, int nOffset, double* pValue, bool bThousands);
+
+}  // namespace tickora

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace tickora {
+
 namespace {
 
 std::tm LibraryLocalTm(Time64 t)
@@ -167,3 +169,5 @@ int ExpandTwoDigitYear(int nYear)
         return 1900 + nYear;
     return nYear;
 }
+
+}  // namespace tickora

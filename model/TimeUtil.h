@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 using Time64 = std::int64_t;
 
 // The local broken-down time of t. A time the C library cannot convert gives a zeroed tm
@@ -34,3 +36,5 @@ std::string FormatLocalTime(Time64 t, const char* pszFormat);
 // Two-digit years: 00-68 are 2000-2068, 69-99 are 1969-1999; other values are returned
 // unchanged. Every reader of typed or downloaded dates goes through this one rule.
 int ExpandTwoDigitYear(int nYear);
+
+}  // namespace tickora

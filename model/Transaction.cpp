@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace tickora {
+
 void CTransaction::SetFromLot(const CPurchaseLot& lot)
 {
     m_tDate = lot.m_tPurchaseDate;
@@ -70,3 +72,5 @@ void CTransaction::GetColumnText(int nColumn, std::string& text, const CDisplayF
     default: break;
     }
 }
+
+}  // namespace tickora

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace tickora {
+
 class CPurchaseLot;
 
 enum : int {
@@ -51,3 +53,5 @@ public:
     // "Buy", "Sell", "Short", "Split", "Div."; empty for any other type.
     static const char* GetTypeText(int nType);
 };
+
+}  // namespace tickora

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace tickora {
+
 namespace {
 
 // The leading decimal number of a text as atol reads it: blanks, an optional sign, digits.
@@ -77,3 +79,5 @@ std::string VersionCodeText(std::int64_t nCode)
     std::snprintf(buf, sizeof buf, "%08lld", static_cast<long long>(nCode));
     return buf;
 }
+
+}  // namespace tickora

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 // "02218000" -> "2.2.1", "02304012" -> "2.3a12". The stage shows as 'd' (20), 'a' (40) or
 // 'b' (60) followed by the build; any other stage is a release and shows neither.
 std::string FormatVersionCode(std::string_view strCode);
@@ -25,3 +27,5 @@ std::int64_t VersionCodeValue(std::string_view strCode);
 
 // A numeric code as the eight-digit text FormatVersionCode expects ("2218000" -> "02218000").
 std::string VersionCodeText(std::int64_t nCode);
+
+}  // namespace tickora

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace tickora {
+
 enum : int {
     DIALSTATE_CONNECTED = 0x2000,
     DIALSTATE_DISCONNECTED = 0x2001,
@@ -79,3 +81,5 @@ public:
 
 // NetworkManager when its command-line client is installed, else the null service.
 std::unique_ptr<IDialUp> CreateDialUp();
+
+}  // namespace tickora

@@ -6,6 +6,8 @@
 
 #include <set>
 
+namespace tickora {
+
 class CDialUpFake final : public IDialUp {
 public:
     bool available = true;
@@ -49,3 +51,5 @@ public:
     // The service reports a state change, as NetworkManager would.
     void Fire(int state, int error = 0) { NotifyState(state, error); }
 };
+
+}  // namespace tickora

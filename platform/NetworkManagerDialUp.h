@@ -13,7 +13,10 @@
 #include <memory>
 
 #include <QProcess>
+
 class QTemporaryFile;
+
+namespace tickora {
 
 class CNetworkManagerDialUp final : public QObject, public IDialUp {
     Q_OBJECT
@@ -55,3 +58,5 @@ private:
     QPointer<QProcess> m_dial;
     std::unique_ptr<QTemporaryFile> m_secrets;
 };
+
+}  // namespace tickora

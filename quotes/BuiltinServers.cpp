@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace tickora {
+
 namespace {
 
 // The two PC Quote MarketSmart services read the same pages.
@@ -677,3 +679,5 @@ void CQuoteServerList::AddBuiltinServers()
         AddServer(server);
     }
 }
+
+}  // namespace tickora

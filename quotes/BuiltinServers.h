@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+namespace tickora {
+
 struct BuiltinServer {
     std::string_view strName;
     bool bExchangeChoice;        // the lookup form offers an exchange choice
@@ -18,3 +20,5 @@ std::span<const BuiltinServer> GetBuiltinServers();
 
 // The id of the default service ("quote_server"), Yahoo!.
 inline constexpr int kDefaultQuoteServerId = 8;
+
+}  // namespace tickora

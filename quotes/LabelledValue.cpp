@@ -7,6 +7,8 @@
 
 #include <climits>
 
+namespace tickora {
+
 namespace {
 
 bool IsBlank(char c)
@@ -261,3 +263,5 @@ bool ExtractDateTime(const CQuotePage& page, LineRange range, std::string_view l
     const std::optional<LineMatch> m = page.FindLine(range, label, true);
     return m && ReadDateTimeAt(page, *m, nLineOffset, pTm, bDayFirst);
 }
+
+}  // namespace tickora

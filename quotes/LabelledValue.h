@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 // Steps to the first digit: a tag ("<...>") is skipped whole, a '-' ends the scan unless
 // negatives are allowed (then it is stepped over). A '.' just before the digit is taken in.
 // With negatives, BackUpToSign runs at the end. False when no digit follows.
@@ -55,3 +57,5 @@ bool ExtractText(const CQuotePage& page, LineRange range, std::string_view label
 // today's values. With bDayFirst every date is read day first.
 bool ExtractDateTime(const CQuotePage& page, LineRange range, std::string_view label,
                      int nLineOffset, std::tm* pTm, bool bDayFirst);
+
+}  // namespace tickora

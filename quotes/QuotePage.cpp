@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace tickora {
+
 namespace {
 
 constexpr std::size_t kNpos = static_cast<std::size_t>(-1);
@@ -132,3 +134,5 @@ bool CQuotePage::LineAtOffsetContains(std::size_t start, std::string_view text, 
         return false;
     return FindLine({*line, *line + 1}, text, bMatchCase).has_value();
 }
+
+}  // namespace tickora

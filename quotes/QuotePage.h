@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 // A run of lines [start, end); searches stay inside it. The default is the whole page.
 struct LineRange {
     std::size_t start = 0;
@@ -89,3 +91,5 @@ void CQuotePage::ForEachMatch(LineRange range, std::string_view text, F&& onMatc
         from = hit + 1;
     }
 }
+
+}  // namespace tickora

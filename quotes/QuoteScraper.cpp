@@ -11,6 +11,8 @@
 #include <ctime>
 #include <unordered_map>
 
+namespace tickora {
+
 namespace {
 
 constexpr std::size_t kNpos = static_cast<std::size_t>(-1);
@@ -453,3 +455,5 @@ void ParseQuotePage(const CQuoteServer& server, std::span<CStockInfo* const> sym
 {
     ParseQuotePage(server, symbols, bMultiSymbol, CQuotePage(lines), ctx);
 }
+
+}  // namespace tickora

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 class CQuoteServer;
 class CStockInfo;
 
@@ -79,3 +81,5 @@ std::vector<BatchKeyLine> FindBatchKeys(const CQuoteServer& server,
                                         const CQuotePage& page);
 // The key text of one symbol: cut at "MsKS", '#' replaced by "optR", filled into "MsK".
 std::string MakeBatchKey(const CQuoteServer& server, std::string_view symbol);
+
+}  // namespace tickora

@@ -9,6 +9,8 @@
 #include "model/NumberText.h"
 #include "model/StockInfo.h"
 
+namespace tickora {
+
 namespace {
 
 using TextMember = std::string QuoteServerFields::*;
@@ -366,3 +368,5 @@ char CQuoteServer::GetTypeLetter(const CStockInfo& stock) const
 {
     return GetTypeLetter(stock.GetSymbolKind());
 }
+
+}  // namespace tickora

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 class CStockInfo;
 
 // Every member that a Server Parameters key sets, plus the list and credential members that
@@ -226,3 +228,5 @@ public:
     bool m_bSettingsApplied = false;  // saved credentials and list position were loaded
     Time64 m_tLastFailure = 0;        // last failed connection; starts a 5-second hold
 };
+
+}  // namespace tickora

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+namespace tickora {
+
 int CQuoteServerList::AddServer(const CQuoteServer& server)
 {
     if (FindServerByName(server.m_strName) >= 0)
@@ -97,3 +99,5 @@ int FindServerChoice(const std::vector<ServerChoice>& choices, int nId)
     }
     return -1;
 }
+
+}  // namespace tickora

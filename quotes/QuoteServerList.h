@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 // What the service combo boxes list: enabled services with a name and an id, in list order.
 struct ServerChoice {
     std::string strName;
@@ -53,3 +55,5 @@ private:
 
 // Position of the first choice with that id; -1 when none (FindServerComboItem).
 int FindServerChoice(const std::vector<ServerChoice>& choices, int nId);
+
+}  // namespace tickora

@@ -1,6 +1,8 @@
 // Printf-like filling of untrusted formats without printf.
 #include "quotes/SafeFormat.h"
 
+namespace tickora {
+
 std::string SafeFormat(std::string_view format, std::initializer_list<FormatArg> args)
 {
     std::string out;
@@ -52,3 +54,5 @@ void AppendSafeFormat(std::string& out, std::string_view format,
             out.append(format.substr(pct, 2));
     }
 }
+
+}  // namespace tickora

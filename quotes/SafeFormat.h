@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 class FormatArg {
 public:
     enum class Kind { Text, Number, Character };
@@ -53,3 +55,5 @@ private:
 std::string SafeFormat(std::string_view format, std::initializer_list<FormatArg> args);
 void AppendSafeFormat(std::string& out, std::string_view format,
                       std::initializer_list<FormatArg> args);
+
+}  // namespace tickora

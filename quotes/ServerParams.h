@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 class CQuoteServer;
 class CQuoteServerList;
 
@@ -78,3 +80,5 @@ SystemParams LoadSystemParams(const ServerParamsFile& file);
 // True for "title,address" with an http:// or https:// address that has a host and holds no
 // blank or control character.
 bool IsAcceptedLinkEntry(std::string_view entry);
+
+}  // namespace tickora

@@ -3,6 +3,8 @@
 
 #include "model/Crc32.h"
 
+namespace tickora {
+
 namespace {
 
 unsigned char KeyByte(std::uint32_t check, std::size_t i)
@@ -43,3 +45,5 @@ bool VerifyServerParamsData(std::string_view image)
 {
     return UnscrambleServerParams(image).has_value();
 }
+
+}  // namespace tickora

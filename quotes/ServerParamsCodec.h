@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace tickora {
+
 // An image outside these sizes is refused before anything is decoded.
 inline constexpr std::size_t kServerParamsMinSize = 4;
 inline constexpr std::size_t kServerParamsMaxSize = 1024 * 1024;
@@ -22,3 +24,5 @@ std::optional<std::string> UnscrambleServerParams(std::string_view image);
 
 // True when the image would be unscrambled (the update wizard's test of a download).
 bool VerifyServerParamsData(std::string_view image);
+
+}  // namespace tickora

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdio>
 
+namespace tickora {
+
 namespace {
 
 // Cuts one line after every table-cell end, in the pattern order the services' pages need.
@@ -191,3 +193,5 @@ bool ContainsNoCase(std::string_view text, std::string_view needle)
     if (needle.size() > text.size()) return false;
     return AsciiLower(text).find(AsciiLower(needle)) != std::string::npos;
 }
+
+}  // namespace tickora

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 // Largest answer either client keeps; a server that sends more gets the request failed.
 inline constexpr std::size_t kMaxResponseBytes = 4u * 1024u * 1024u;
 
@@ -60,3 +62,5 @@ std::string FormatReceivedSize(long long bytes);
 // Lower-cases ASCII letters only (bytes at or above 0x80 are left alone).
 std::string AsciiLower(std::string_view text);
 bool ContainsNoCase(std::string_view text, std::string_view needle);
+
+}  // namespace tickora

@@ -4,6 +4,8 @@
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
 
+namespace tickora {
+
 CUpdatePageParser::CUpdatePageParser(CQuotewellDoc& doc, const CSettings& settings, const IClock& clock)
     : m_doc(doc), m_settings(settings), m_clock(clock)
 {
@@ -16,7 +18,7 @@ void CUpdatePageParser::ParseQuotePage(CUpdateClient& client, const std::vector<
     context.tNow = m_clock.Now();
     context.nAlertType = m_settings.m_nAlertType;
     context.pPort = this;
-    ::ParseQuotePage(*client.m_pServer, client.RequestSymbols(), client.m_bMultiSymbol,
+    tickora::ParseQuotePage(*client.m_pServer, client.RequestSymbols(), client.m_bMultiSymbol,
                      std::span<const std::string>(lines), context);
 }
 
@@ -49,3 +51,5 @@ void CUpdatePageParser::SetModifiedFlag()
 {
     m_doc.SetModifiedFlag(true);
 }
+
+}  // namespace tickora

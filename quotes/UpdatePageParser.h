@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace tickora {
+
 class CQuotewellDoc;
 struct CSettings;
 
@@ -32,3 +34,5 @@ private:
     const CSettings& m_settings;
     const IClock& m_clock;
 };
+
+}  // namespace tickora

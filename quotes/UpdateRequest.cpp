@@ -8,6 +8,8 @@
 
 #include <charconv>
 
+namespace tickora {
+
 std::string QuerySymbolText(const CStockInfo& stock, const CQuoteServer& server)
 {
     std::string text = stock.m_strSymbol;
@@ -161,3 +163,5 @@ CQuoteRequest BuildQuoteRequest(const CQuoteServer& server, const std::vector<CS
     }
     return request;
 }
+
+}  // namespace tickora

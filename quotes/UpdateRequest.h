@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 class CQuoteServer;
 class CStockInfo;
 
@@ -40,3 +42,5 @@ void SplitHostPort(std::string_view text, std::string& host, int& port);
 
 CQuoteRequest BuildQuoteRequest(const CQuoteServer& server, const std::vector<CStockInfo*>& symbols,
                                 bool bMultiSymbol, const CQuoteRequestContext& context);
+
+}  // namespace tickora

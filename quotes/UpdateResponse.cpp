@@ -12,6 +12,8 @@
 #include "quotes/UpdateHttpText.h"
 #include "quotes/UpdateStrings.h"
 
+namespace tickora {
+
 
 namespace {
 
@@ -159,3 +161,5 @@ void CUpdateScheduler::OnResponse(CUpdateClient* pClient, const std::vector<std:
     if (!DispatchNextUpdate() && m_queue.empty() && m_active.empty() && m_settings.m_bAutoResort)
         m_doc.UpdateAllViews(nullptr, HINT_RESORT);
 }
+
+}  // namespace tickora

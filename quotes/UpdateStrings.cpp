@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+namespace tickora {
+
 namespace {
 
 struct Entry {
@@ -76,3 +78,5 @@ std::string_view UpdateString(unsigned nId)
     if (it != kTexts.end() && it->nId == nId) return it->text;
     return LoadString(nId);
 }
+
+}  // namespace tickora

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace tickora {
+
 enum : unsigned {
     IDS_ENTER_AUTHENTICATION = 139,   // "Enter authentication for %s:"
     IDS_WAITING_FOR_NETWORK = 157,
@@ -34,3 +36,5 @@ enum : unsigned {
 
 // The text of a number of this table; empty for a number it does not hold.
 std::string_view UpdateString(unsigned nId);
+
+}  // namespace tickora

@@ -1,15 +1,14 @@
-// The main frame's alert actions, its tray icon and showing or hiding the main window.
-#include "shell/MainFrame.h"
+#include "shell/FrameAlerts.h"
 
 #include "platform/Codec.h"
 #include "res/Resources.h"
+#include "shell/AlertSound.h"
 #include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QMenu>
-#include <QTimer>
+#include <QWidget>
 
 namespace tickora {
 
@@ -23,16 +22,38 @@ QIcon TrayImage(int key)
 }
 }  // namespace
 
-void CMainFrame::NotifyAlert(bool bRaised)
+CFrameAlerts::CFrameAlerts(QWidget& window, CAlertState& alerts, const CSettings& settings,
+                           CQuotewellDoc& doc, ITickerPort& ticker)
+    : m_window(window),
+      m_alerts(alerts),
+      m_settings(settings),
+      m_doc(doc),
+      m_ticker(ticker),
+      m_sound(std::make_unique<CAlertSound>())
 {
-    const CAlertState::Change c = m_alerts.Notify(bRaised, TickSettings().alerts);
+    m_effects.flashWindow = [this] { QApplication::alert(&m_window, 0); };
+    m_effects.beep = [] { QApplication::beep(); };
+    m_effects.playSound = [this](const QString& file) { m_sound->Play(file); };
+}
+
+CFrameAlerts::~CFrameAlerts() = default;
+
+AlertSettings CFrameAlerts::Settings() const
+{
+    return {m_settings.m_nAlertType, m_settings.m_nAlertFrequency,
+            m_settings.m_nAlertFrequencySec};
+}
+
+void CFrameAlerts::NotifyAlert(bool bRaised)
+{
+    const CAlertState::Change c = m_alerts.Notify(bRaised, Settings());
     if (c.fire)
         FireAlert();
     if (c.stopFlashing)
         FlashTrayIcon(false);
 }
 
-void CMainFrame::FireAlert()
+void CFrameAlerts::FireAlert()
 {
     switch (m_settings.m_nAlertType) {
     case ALERT_FLASH:
@@ -41,12 +62,14 @@ void CMainFrame::FireAlert()
         FlashTrayIcon(true);
         break;
     case ALERT_TOTOP:
-        if (!isVisible())
-            ShowMainWindow(true);
-        else if (isMinimized())
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-        raise();
-        activateWindow();
+        if (!m_window.isVisible()) {
+            if (showMainWindow)
+                showMainWindow(true);
+        } else if (m_window.isMinimized()) {
+            m_window.setWindowState(m_window.windowState() & ~Qt::WindowMinimized);
+        }
+        m_window.raise();
+        m_window.activateWindow();
         break;
     case ALERT_BEEP:
         if (m_effects.beep)
@@ -61,24 +84,56 @@ void CMainFrame::FireAlert()
     }
 }
 
-void CMainFrame::ClearAlert(CStockInfo* pSymbol)
+void CFrameAlerts::ClearAlert(CStockInfo* pSymbol)
 {
     if (!pSymbol || !pSymbol->m_bAlert)
         return;
     pSymbol->m_bAlert = false;
     NotifyAlert(false);
-    UpdateTickerItem(pSymbol);
-    m_doc->UpdateAllViews(nullptr, HINT_SYMBOL_STATE, pSymbol);
+    m_ticker.UpdateTickerItem(pSymbol);
+    m_doc.UpdateAllViews(nullptr, HINT_SYMBOL_STATE, pSymbol);
 }
 
-void CMainFrame::ShowTrayIcon(bool bShow)
+void CFrameAlerts::Reset()
+{
+    // The records are new: nothing of the old document can still be in alert.
+    if (m_alerts.Reset(Settings()))
+        FlashTrayIcon(false);
+}
+
+void CFrameAlerts::OnDocumentUpdate(std::uint32_t lHint, const HintPayload& payload)
+{
+    CStockInfo* s = HintSymbol(payload);
+    if ((lHint & HINT_SYMBOL_DELETED) && s && s->m_bAlert) {
+        // A deleted symbol cannot be cleared any more: it stops counting now, or the alert
+        // would repeat for ever.
+        s->m_bAlert = false;
+        NotifyAlert(false);
+    }
+    if (std::holds_alternative<std::monostate>(payload) &&
+        (lHint == HINT_FULL_REBUILD || (lHint & HINT_REBUILD_MODIFIED))) {
+        // The count never exceeds the symbols that really are in alert.
+        int inAlert = 0;
+        for (const CStockInfo* p : m_doc.GetSymbols())
+            inAlert += p->m_bAlert ? 1 : 0;
+        while (m_alerts.Count() > inAlert)
+            NotifyAlert(false);
+    }
+}
+
+// ---- tray icon ------------------------------------------------------------------------------
+
+void CFrameAlerts::ShowTrayIcon(bool bShow)
 {
     if (bShow && !(m_tray && m_tray->IsShown())) {
         if (!m_tray) {
             m_tray = std::make_unique<CTrayNotifyIcon>();
-            m_trayMenu = m_router->BuildTrayMenu(this);
-            m_tray->onRestore = [this] { ShowMainWindow(true); };
-            m_tray->onCommand = [this](unsigned id) { m_router->Execute(id); };
+            m_trayMenu = m_pRouter->BuildTrayMenu(&m_window);
+            m_tray->onRestore = [this] {
+                if (showMainWindow)
+                    showMainWindow(true);
+            };
+            m_tray->onCommand = [this](unsigned id) { m_pRouter->Execute(id); };
         }
         m_tray->Create(QString::fromLatin1("Tickora"), TrayImage(kTrayNormal), m_trayMenu);
     } else if (!bShow && m_tray && m_tray->IsShown()) {
@@ -86,7 +141,13 @@ void CMainFrame::ShowTrayIcon(bool bShow)
     }
 }
 
-void CMainFrame::FlashTrayIcon(bool bAlert)
+void CFrameAlerts::RemoveTrayIcon()
+{
+    if (m_tray)
+        m_tray->Remove();
+}
+
+void CFrameAlerts::FlashTrayIcon(bool bAlert)
 {
     if (!m_tray || !m_tray->IsShown())
         return;
@@ -95,35 +156,16 @@ void CMainFrame::FlashTrayIcon(bool bAlert)
     m_tray->SetIconKey(key);
 }
 
-void CMainFrame::ShowMainWindow(bool bShow)
+// ---- commands -------------------------------------------------------------------------------
+
+bool CFrameAlerts::OnCommand(unsigned)
 {
-    const bool visible = isVisible();
-    if (visible && !bShow) {
-        if (!isMinimized())
-            showMinimized();
-        hide();
-    } else if (bShow) {
-        if (!visible || isMinimized()) {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            show();
-        }
-        raise();
-        activateWindow();
-    }
+    return false;
 }
 
-void CMainFrame::changeEvent(QEvent* event)
+bool CFrameAlerts::OnUpdateCommand(CCmdUI&)
 {
-    QMainWindow::changeEvent(event);
-    // Minimising while the tray icon is shown puts the window into the tray; the hide waits for
-    // the state change to finish.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_bTrayAvailable &&
-        m_tray && m_tray->IsShown()) {
-        QTimer::singleShot(0, this, [this] {
-            if (isMinimized() && isVisible())
-                ShowMainWindow(false);
-        });
-    }
+    return false;
 }
 
 }  // namespace tickora

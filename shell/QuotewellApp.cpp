@@ -129,8 +129,7 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
     services.pClientFactory = m_clientFactory.get();
     services.pDialUp = m_dialup.get();
     m_frame = std::make_unique<CMainFrame>(services);
-    if (!m_frame->Create())
-        return false;
+    m_frame->Create();
     m_frame->Router()->AddTarget(this);
 
     bool opened = false;

@@ -16,10 +16,9 @@
 #include <string>
 #include <vector>
 
-class ISettingsStore;
-
 namespace tickora {
 
+class ISettingsStore;
 class ICredentialStore;
 
 class CQuotewellApp : public QObject, public ICmdTarget {

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git libssl-dev
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-charts-dev qt6-svg-dev
   qt6-qpa-plugins libgl1-mesa-dev qtkeychain-qt6-dev libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

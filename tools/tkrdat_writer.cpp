@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+namespace tickora {
 namespace {
 
 int Fail(const std::string& message)
@@ -22,6 +23,9 @@ int Fail(const std::string& message)
 }
 
 }  // namespace
+}  // namespace tickora
+
+using namespace tickora;
 
 int main(int argc, char** argv)
 {

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-class CQuotewellDoc;
-class CStockInfo;
 class QAction;
 class QMenu;
 
 namespace tickora {
 
+class CQuotewellDoc;
+class CStockInfo;
 class CSymbolListModel;
 
 class CBaseReportView : public CListViewEx,

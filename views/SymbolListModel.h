@@ -18,9 +18,9 @@
 #include <unordered_map>
 #include <vector>
 
-class CStockInfo;
-
 namespace tickora {
+
+class CStockInfo;
 
 // The image and overlay a symbol's row shows, by its request, error, cash, alert and change
 // state.

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace tickora {
+
 namespace {
 constexpr int kMaxFieldLength = 40;
 }
@@ -106,3 +108,5 @@ bool PromptForDialUpDialog(QWidget* parent, std::string& user, std::string& pass
     password = dlg.m_strPassword;
     return true;
 }
+
+}  // namespace tickora

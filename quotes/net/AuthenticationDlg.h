@@ -9,6 +9,8 @@
 class QLabel;
 class QLineEdit;
 
+namespace tickora {
+
 class CAuthenticationDlg : public QDialog {
     Q_OBJECT
 public:
@@ -46,3 +48,5 @@ private:
 bool PromptForCredentialsDialog(QWidget* parent, const std::string& realm, std::string& credentials,
                                 const std::string& caption);
 bool PromptForDialUpDialog(QWidget* parent, std::string& user, std::string& password);
+
+}  // namespace tickora

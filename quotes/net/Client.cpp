@@ -7,6 +7,8 @@
 #include "quotes/UpdateScheduler.h"
 #include "quotes/UpdateStrings.h"
 
+namespace tickora {
+
 namespace {
 
 // Marks a client as inside one of its own notifications, so it is never freed under itself.
@@ -144,3 +146,5 @@ std::unique_ptr<CUpdateClient> CClientFactory::CreateClient(CUpdateScheduler& sc
 {
     return std::make_unique<CClient>(scheduler, m_resolver, m_sockets);
 }
+
+}  // namespace tickora

@@ -10,6 +10,8 @@
 
 #include <QObject>
 
+namespace tickora {
+
 class IHostResolver;
 
 class CClient final : public QObject, public CUpdateClient, private IHttpExchangeListener {
@@ -60,3 +62,5 @@ private:
     IHostResolver* m_resolver;
     CHttpExchange::SocketFactory m_sockets;
 };
+
+}  // namespace tickora

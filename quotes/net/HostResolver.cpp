@@ -4,6 +4,8 @@
 #include <QHostInfo>
 #include <algorithm>
 
+namespace tickora {
+
 struct CSystemHostResolver::Pending {
     int id = 0;
     bool cancelled = false;
@@ -64,3 +66,5 @@ bool IsAddressLiteral(const QString& host)
     QHostAddress address;
     return address.setAddress(host);
 }
+
+}  // namespace tickora

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+namespace tickora {
+
 class IHostResolver {
 public:
     // ok = false with an empty address when the name does not resolve.
@@ -39,3 +41,5 @@ void SetDefaultHostResolver(IHostResolver* resolver);
 
 // A host written as an address literal needs no look-up.
 bool IsAddressLiteral(const QString& host);
+
+}  // namespace tickora

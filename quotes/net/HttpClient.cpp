@@ -5,6 +5,8 @@
 
 #include <charconv>
 
+namespace tickora {
+
 namespace {
 
 bool IsUrlSeparator(char c)
@@ -281,3 +283,5 @@ std::string_view CHttpClient::Body() const
     if (!keepBody || m_bodyOffset == std::string::npos || m_bodyOffset > all.size()) return {};
     return all.substr(m_bodyOffset);
 }
+
+}  // namespace tickora

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 enum HttpClientEvent {
     HCN_STARTED = 0,
     HCN_CONNECTED = 1,
@@ -102,3 +104,5 @@ private:
     std::vector<std::string> m_lines;
     std::size_t m_bodyOffset = std::string::npos;
 };
+
+}  // namespace tickora

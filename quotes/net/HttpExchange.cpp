@@ -5,6 +5,8 @@
 
 #include "quotes/net/HostResolver.h"
 
+namespace tickora {
+
 namespace {
 // The empty line of an answer normally comes in its first packet; past this a text without
 // one is taken as having no header, and is no longer searched at every read.
@@ -204,3 +206,5 @@ void CHttpExchange::OnError(QAbstractSocket::SocketError error)
     if (error == QAbstractSocket::RemoteHostClosedError) return;  // the close follows
     m_listener.ExchangeReceiveFailed(false);
 }
+
+}  // namespace tickora

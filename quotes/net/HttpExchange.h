@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace tickora {
+
 class IHostResolver;
 
 class IHttpExchangeListener {
@@ -94,3 +96,5 @@ private:
     bool m_sendFailed = false;       // reported once per exchange
     std::uint64_t m_generation = 0;  // bumped by Start and Abort: stale callbacks compare it
 };
+
+}  // namespace tickora

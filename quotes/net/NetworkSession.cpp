@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace tickora {
+
 namespace {
 // The dial-up service's "hardware failure in port or attached device": the timer redials.
 constexpr int kErrorHardwareFailure = 692;
@@ -196,3 +198,5 @@ void CNetworkSession::Shutdown()
     DropAllRequests();
     CloseNetwork();
 }
+
+}  // namespace tickora

@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+namespace tickora {
+
 class CNetworkSession final : public IUpdateNetworkPort {
 public:
     // Asks for the dial-up user name and password (both preset); false on Cancel.
@@ -79,3 +81,5 @@ private:
     Time64 m_tDialStart = 0;
     Time64 m_tLastActivity = 0;
 };
+
+}  // namespace tickora

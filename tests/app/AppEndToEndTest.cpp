@@ -22,6 +22,8 @@
 
 #include <map>
 
+using namespace tickora;
+
 namespace {
 
 struct Quote {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 TEST(Base64, StandardVectors)
 {
     struct Case { std::string plain; std::string text; };

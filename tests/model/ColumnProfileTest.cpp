@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 // A list view's columns: sub-items in display order.

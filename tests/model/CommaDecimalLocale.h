@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+namespace tickora {
+
 class CommaDecimalLocale {
 public:
     CommaDecimalLocale()
@@ -41,3 +43,5 @@ private:
     std::string m_strName;
     bool m_bActive = false;
 };
+
+}  // namespace tickora

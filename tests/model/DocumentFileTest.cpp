@@ -13,6 +13,8 @@
 #include <functional>
 #include <sys/stat.h>
 
+using namespace tickora;
+
 using namespace filetest;
 
 namespace {

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <random>
 
+using namespace tickora;
+
 namespace {
 
 struct RecordedHint {

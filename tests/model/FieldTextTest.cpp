@@ -11,6 +11,8 @@
 #include <iterator>
 #include <vector>
 
+using namespace tickora;
+
 namespace {
 
 CDisplayFormat Decimals()

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+using namespace tickora;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <random>
 
+using namespace tickora;
+
 using namespace filetest;
 
 namespace {

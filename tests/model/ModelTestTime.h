@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 
+namespace tickora {
+
 class NewYorkTime : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,3 +37,5 @@ inline std::ostream& operator<<(std::ostream& os, const LocalFields& f)
     return os << f.year << '-' << f.month << '-' << f.day << ' ' << f.hour << ':' << f.minute
               << ':' << f.second;
 }
+
+}  // namespace tickora

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <random>
 
+using namespace tickora;
+
 namespace {
 
 std::string Printf(double v, int n)

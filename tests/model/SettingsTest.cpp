@@ -8,6 +8,8 @@
 #include <ctime>
 #include <set>
 
+using namespace tickora;
+
 namespace {
 
 // The values of the settings table as the program has always stored them; a value missing

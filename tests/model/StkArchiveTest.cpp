@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+using namespace tickora;
+
 namespace {
 
 std::string Bytes(std::initializer_list<int> b)

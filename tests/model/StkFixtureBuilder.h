@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tickora {
+
 class StkFixtureBuilder
 {
 public:
@@ -333,3 +335,5 @@ inline FixtureDocument MakeVersionFixture(int v)
     d.transactions = {{880000000, "MSFT", 1, 7, 100, 50, 9.95, 880000001}};
     return d;
 }
+
+}  // namespace tickora

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace tickora;
+
 namespace {
 
 std::unique_ptr<CPurchaseLot> Lot(double dShares, double dPrice, double dCommission = 0)

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace tickora;
+
 namespace {
 
 class TextParse : public NewYorkTime {};

@@ -5,6 +5,8 @@
 
 #include "ModelTestTime.h"
 
+using namespace tickora;
+
 namespace {
 
 std::unique_ptr<CTransaction> Trans(int nType, double shares, double price, double basis,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 using tickora::FromAnsi;
 using tickora::ToAnsi;
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 
+using namespace tickora;
+
 namespace {
 
 // The stand-in writes each argument on its own line to calls.log (one call per block), copies

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace tickora;
+
 namespace {
 
 CQuotePage Page(std::vector<std::string> lines) { return CQuotePage(lines); }

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <memory>
 
+using namespace tickora;
+
 namespace {
 
 enum class Outcome { Quoted, NotFound, DbError, NoValue };

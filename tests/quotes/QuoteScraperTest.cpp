@@ -12,6 +12,8 @@
 #include <memory>
 #include <random>
 
+using namespace tickora;
+
 namespace {
 
 struct CountingPort : IQuoteScraperPort {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+using namespace tickora;
+
 namespace {
 
 CQuoteServerList Builtins()

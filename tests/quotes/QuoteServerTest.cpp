@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+using namespace tickora;
+
 namespace {
 
 std::string Param(const CQuoteServer& s, std::string_view key)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 TEST(SafeFormat, FillsOnlyItsConversionsAndNeverReadsPastTheArguments)

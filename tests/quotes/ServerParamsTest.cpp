@@ -13,6 +13,8 @@
 #include <iterator>
 #include <random>
 
+using namespace tickora;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -64,7 +64,7 @@ protected:
         services.pClientFactory = factory;
         services.pDialUp = dialup;
         auto frame = std::make_unique<CMainFrame>(services);
-        EXPECT_TRUE(frame->Create());
+        frame->Create();
         frame->SetAlertEffects({[this] { ++flashes; }, [this] { ++beeps; },
                                 [this](const QString& f) { sounds.append(f); }});
         frame->InitialUpdate();

@@ -5,6 +5,8 @@
 
 #include <QTcpSocket>
 
+namespace tickora {
+
 class CWriteRefusingSocket final : public QTcpSocket {
 protected:
     qint64 writeData(const char*, qint64) override { return -1; }
@@ -14,3 +16,5 @@ class CWriteStallingSocket final : public QTcpSocket {
 protected:
     qint64 writeData(const char*, qint64 length) override { return length; }
 };
+
+}  // namespace tickora

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+namespace tickora {
+
 class CFakeHostResolver final : public QObject, public IHostResolver {
 public:
     std::map<QString, QHostAddress> names;  // anything else fails to resolve
@@ -39,3 +41,5 @@ private:
     int m_nextId = 0;
     std::set<int> m_live;
 };
+
+}  // namespace tickora

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <sys/socket.h>
 
+namespace tickora {
+
 namespace {
 
 qsizetype FindRequestHeaderEnd(const QByteArray& data, qsizetype* bodyStart)
@@ -225,3 +227,5 @@ void CTestQuoteServer::Answer(QTcpSocket* socket, const Request& request)
         return;
     }
 }
+
+}  // namespace tickora

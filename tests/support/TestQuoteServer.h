@@ -15,6 +15,8 @@
 
 class QTcpSocket;
 
+namespace tickora {
+
 // No Q_OBJECT: it declares no signals, so a benchmark can compile it without moc.
 class CTestQuoteServer : public QObject {
 public:
@@ -91,3 +93,5 @@ private:
     std::map<QTcpSocket*, QByteArray> m_pending;
     int m_connections = 0;
 };
+
+}  // namespace tickora

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+namespace tickora {
+
 template <typename Condition>
 bool WaitUntil(Condition condition, int timeoutMs = 5000)
 {
@@ -24,3 +26,5 @@ inline void Pump(int ms)
 {
     WaitUntil([] { return false; }, ms);
 }
+
+}  // namespace tickora

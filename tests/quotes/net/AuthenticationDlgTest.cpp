@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 TEST(AuthenticationDlg, PrefillsFromCredentials)

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tickora;
+
 namespace {
 
 TEST(HttpClientRequest, RequestTextIsExact)
