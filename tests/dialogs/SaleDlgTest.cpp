@@ -215,3 +215,30 @@ TEST_F(SaleDialog, CorrectingASellKeepsItsBasisAndTheTranches)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaleDialog, KeyboardReachesEveryFieldInOrder)
+{
+    CSaleDlg dlg(ctx, *symbol);
+    Show(&dlg);
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    CTradeForm& f = dlg.Form();
+    ASSERT_EQ(QApplication::focusWidget(), f.m_pShares);
+    const QWidget* order[] = {f.m_pShort, f.m_pDate, f.m_pPrice, f.m_pCommission};
+    for (const QWidget* w : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w);
+    }
+    // The mnemonics of the labels lead to their fields.
+    const std::pair<Qt::Key, const QWidget*> keys[] = {
+        {Qt::Key_S, f.m_pShares}, {Qt::Key_D, f.m_pDate}, {Qt::Key_P, f.m_pPrice},
+        {Qt::Key_M, f.m_pCommission}};
+    for (const auto& [key, w] : keys) {
+        QTest::keyClick(&dlg, key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), w);
+    }
+}
+
+}  // namespace
