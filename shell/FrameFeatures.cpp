@@ -4,6 +4,7 @@
 #include "shell/CommandRouter.h"
 #include "shell/FramePanes.h"
 #include "shell/MainFrame.h"
+#include "shell/PrefsFeature.h"
 
 namespace tickora {
 
@@ -25,6 +26,8 @@ void CFrameFeatures::Register(CCommandRouter& router)
     AddTarget(m_frame.Documents());
     AddTarget(m_frame.AlertUnit());
     AddTarget(m_frame.Bars());
+
+    Add<CPrefsFeature>(m_frame);
 
     // The chart pane's commands, over the window's splitter.
     Add<CGraphPaneCommands>(*m_frame.Panes(), m_frame.Document(), m_frame.Settings());
