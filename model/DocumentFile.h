@@ -49,8 +49,9 @@ std::optional<std::string> WriteStkImage(const CQuotewellDoc& doc, std::string* 
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* pError,
                    std::uint64_t maxBytes = kMaxStkFileBytes);
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* pError);
-// Appends text to a file, creating it when missing; false when it cannot be opened or written.
-bool AppendToFile(const std::string& path, std::string_view text);
+// Appends text to a file, creating it when missing; false (and the reason) when it cannot be
+// opened or not every byte was written, and then the file is cut back to its old length.
+bool AppendToFile(const std::string& path, std::string_view text, std::string* pError = nullptr);
 
 // The document saver the shell installs as the document's IDocumentSaver port: saves through
 // CQuotewellDoc::OnSaveDocument and writes end-of-day history through the document.

@@ -63,11 +63,14 @@ void CQuotewellDoc::WriteFormattedRecord(std::string& out, const CStockInfo* pSy
 
 // ---- export ----
 
-void CQuotewellDoc::ExportSymbols(const std::string& path, const SymbolList* pSymbols,
-                                  const CExportFormat* pFormat)
+bool CQuotewellDoc::ExportSymbols(const std::string& path, const SymbolList* pSymbols,
+                                  const CExportFormat* pFormat, std::string* pError)
 {
-    if (!pFormat)
-        return;
+    if (!pFormat) {
+        if (pError)
+            *pError = "No export format";
+        return false;
+    }
     const SymbolList& symbols = pSymbols ? *pSymbols : m_symbols;
     std::string text;
     if (!symbols.empty()) {
@@ -80,9 +83,8 @@ void CQuotewellDoc::ExportSymbols(const std::string& path, const SymbolList* pSy
     // Without append the file holds exactly this export afterwards; replacing it in one
     // rename keeps the old export when the new one cannot be written.
     if (GetSettings().m_bExportAppend)
-        AppendToFile(path, text);
-    else
-        WriteFileAtomic(path, text, nullptr);
+        return AppendToFile(path, text, pError);
+    return WriteFileAtomic(path, text, pError);
 }
 
 // ---- symbol list import ----
