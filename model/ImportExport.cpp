@@ -66,6 +66,13 @@ void CQuotewellDoc::WriteFormattedRecord(std::string& out, const CStockInfo* pSy
 bool CQuotewellDoc::ExportSymbols(const std::string& path, const SymbolList* pSymbols,
                                   const CExportFormat* pFormat, std::string* pError)
 {
+    return ExportSymbolsTo(path, pSymbols, pFormat, GetSettings().m_bExportAppend, pError);
+}
+
+bool CQuotewellDoc::ExportSymbolsTo(const std::string& path, const SymbolList* pSymbols,
+                                    const CExportFormat* pFormat, bool bAppend,
+                                    std::string* pError) const
+{
     if (!pFormat) {
         if (pError)
             *pError = "No export format";
@@ -82,7 +89,7 @@ bool CQuotewellDoc::ExportSymbols(const std::string& path, const SymbolList* pSy
     }
     // Without append the file holds exactly this export afterwards; replacing it in one
     // rename keeps the old export when the new one cannot be written.
-    if (GetSettings().m_bExportAppend)
+    if (bAppend)
         return AppendToFile(path, text, pError);
     return WriteFileAtomic(path, text, pError);
 }

@@ -198,6 +198,10 @@ public:
     // the file holds what it held before.
     bool ExportSymbols(const std::string& path, const SymbolList* pSymbols,
                        const CExportFormat* pFormat, std::string* pError = nullptr);
+    // The same with the append choice given.
+    bool ExportSymbolsTo(const std::string& path, const SymbolList* pSymbols,
+                         const CExportFormat* pFormat, bool bAppend,
+                         std::string* pError) const;
     static bool IsSymbolLine(std::string_view text);
     bool ImportSymbolList(const std::string& path);
     void ImportSymbolLines(std::string_view text);  // the text of a symbol list
