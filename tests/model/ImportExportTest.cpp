@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
+
+#include <sys/resource.h>
 
 using namespace tickora;
 
@@ -179,6 +182,29 @@ TEST_F(ImportExport, ExportReportsEveryFailureWithPathAndReasonAndKeepsTheTarget
     EXPECT_FALSE(doc.ExportSymbols(dir / "no/such/dir/x.txt", nullptr, quoteLink, &error));
     EXPECT_NE(error.find("no/such/dir/x.txt"), std::string::npos) << error;
     EXPECT_FALSE(doc.ExportSymbols(path, nullptr, nullptr, &error));
+}
+
+TEST_F(ImportExport, AnAppendCutShortLeavesTheFileAsItWas)
+{
+    Msft();
+    const CExportFormat* quoteLink = doc.FindExportFormat("QuoteLink");
+    const std::string path = dir / "export.txt";
+    WriteFile(path, "old export\r\n");
+    settings.m_bExportAppend = true;
+    // A file size limit just past the old text makes the append fail half-way.
+    struct rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool ok = doc.ExportSymbols(path, nullptr, quoteLink, &error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(path), "old export\r\n") << "the partial append is cut off again";
 }
 
 // ---- symbol lists ----
