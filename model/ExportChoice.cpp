@@ -1,6 +1,7 @@
 #include "model/ExportChoice.h"
 
 #include "model/CharClass.h"
+#include "model/ImportExport.h"
 
 namespace tickora {
 
@@ -64,7 +65,8 @@ bool RunExport(const CQuotewellDoc& doc, const CExportRequest& request, std::str
     default:
         break;
     }
-    return doc.ExportSymbolsTo(request.strPath, pSymbols, &format, request.bAppend, pError);
+    return importexport::ExportSymbols(doc, request.strPath, pSymbols, &format, request.bAppend,
+                                       pError);
 }
 
 }  // namespace tickora

@@ -2,6 +2,7 @@
 #include "platform/NetworkManagerDialUp.h"
 
 #include "platform/Codec.h"
+#include "platform/NmcliOutput.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,18 +45,7 @@ CNetworkManagerDialUp::~CNetworkManagerDialUp()
 
 std::vector<std::string> CNetworkManagerDialUp::SplitTerseLine(const std::string& line)
 {
-    std::vector<std::string> fields(1);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '\\' && i + 1 < line.size()) {
-            fields.back() += line[++i];
-        } else if (c == ':') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
+    return tickora::SplitNmcliTerseLine(line);
 }
 
 QProcess* CNetworkManagerDialUp::Run(const QStringList& arguments)
@@ -103,14 +93,11 @@ void CNetworkManagerDialUp::OnPollFinished(int exitCode)
     m_available = true;
     std::map<std::string, std::string> states;
     std::vector<std::string> entries;
-    const QList<QByteArray> lines = process->readAllStandardOutput().split('\n');
-    for (const QByteArray& raw : lines) {
-        const std::string line = raw.trimmed().toStdString();
-        if (line.empty()) continue;
-        const std::vector<std::string> f = SplitTerseLine(line);
-        if (f[0].empty()) continue;
-        entries.push_back(f[0]);
-        states[f[0]] = f.size() > 2 ? f[2] : std::string();
+    const QByteArray output = process->readAllStandardOutput();
+    for (tickora::NmcliConnection& c :
+         tickora::ParseNmcliConnections(std::string_view(output.constData(), output.size()))) {
+        states[c.name] = std::move(c.state);
+        entries.push_back(std::move(c.name));
     }
     const bool wasUp = !m_dialled.empty() && m_states[m_dialled] == "activated";
     m_states = std::move(states);

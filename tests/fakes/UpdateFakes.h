@@ -1,5 +1,5 @@
-// Fakes for the update scheduler: a clock the test moves, clients that record what happened
-// to them, and the network, frame and scraper ports.
+// Fakes for the update scheduler: clients that record what happened to them, and the network,
+// frame and scraper ports; with the document fakes, a document and scheduler wired to them.
 #pragma once
 
 #include "model/DocumentPorts.h"
@@ -8,17 +8,13 @@
 #include "model/StockInfo.h"
 #include "quotes/QuoteServerList.h"
 #include "quotes/UpdateScheduler.h"
+#include "tests/fakes/DocumentFakes.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace tickora {
-
-struct FakeClock : IClock {
-    Time64 now = 1'000'000;
-    Time64 Now() const override { return now; }
-};
 
 struct FakeUpdateClient : CUpdateClient {
     int starts = 0;
@@ -36,17 +32,8 @@ struct FakeClientFactory : IUpdateClientFactory {
     std::vector<FakeUpdateClient*> made;  // every client ever made, in order (owned elsewhere)
     std::function<void(FakeUpdateClient&)> onStart;
     CUpdateScheduler* scheduler = nullptr;
-    std::unique_ptr<CUpdateClient> CreateClient(CUpdateScheduler& s) override
-    {
-        scheduler = &s;
-        auto client = std::make_unique<FakeUpdateClient>();
-        client->onStart = [this, &s](FakeUpdateClient& c) {
-            c.m_pServer = s.ServerForSymbol(c.RequestSymbols().front());
-            if (onStart) onStart(c);
-        };
-        made.push_back(client.get());
-        return client;
-    }
+    bool bKeepList = true;  // false: nothing is remembered (a fuzz target's endless run)
+    std::unique_ptr<CUpdateClient> CreateClient(CUpdateScheduler& s) override;
     std::vector<std::size_t> BatchSizes() const
     {
         std::vector<std::size_t> sizes;
@@ -68,7 +55,7 @@ struct FakeNetwork : IUpdateNetworkPort {
     void NoteNetworkActivity(Time64 now) override { lastActivity = now; }
 };
 
-struct FakeFrame : IUpdateFramePort {
+struct FakeUpdateFrame : IUpdateFramePort {
     struct Prompt { std::string realm, caption; };
     std::vector<Prompt> prompts;
     std::string answer;  // empty: the user cancels
@@ -94,17 +81,6 @@ struct FakeParser : IQuotePageParser {
     }
 };
 
-struct FakeStatus : IStatusPort {
-    std::vector<std::string> texts;
-    void SetStatusText(std::string_view text) override { texts.emplace_back(text); }
-    bool Saw(std::string_view text) const
-    {
-        for (const auto& t : texts)
-            if (t == text) return true;
-        return false;
-    }
-};
-
 struct HintRecorder : IDocumentView {
     std::vector<std::uint32_t> hints;
     void OnUpdate(IDocumentView*, std::uint32_t hint, const HintPayload&) override { hints.push_back(hint); }
@@ -124,24 +100,13 @@ struct UpdateFixture {
     FakeClock clock;
     FakeClientFactory factory;
     FakeNetwork network;
-    FakeFrame frame;
+    FakeUpdateFrame frame;
     FakeParser parser;
     FakeStatus status;
     HintRecorder views;
     CUpdateScheduler scheduler{doc, settings, servers, factory, clock};
 
-    UpdateFixture()
-    {
-        servers.AddBuiltinServers();
-        CDocumentPorts ports;
-        ports.pStatus = &status;
-        ports.pClock = &clock;
-        ports.pRequests = &scheduler;
-        doc.SetPorts(ports);
-        doc.SetSettings(&settings);
-        doc.AddView(&views);
-        scheduler.SetPorts({&network, &frame, &parser});
-    }
+    UpdateFixture();
     CStockInfo* Add(const std::string& symbol, int server = -1)
     {
         CStockInfo* s = doc.GetSymbol(doc.AddSymbol(symbol));
