@@ -66,8 +66,8 @@ CTransactionView* CFramePanes::MakeTransactionView()
     CPortfolioDialogContext dialogs;
     dialogs.pDoc = &m_frame.Document();
     dialogs.pSettings = &m_frame.Settings();
-    dialogs.pParent = &m_frame;
-    dialogs.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
+    dialogs.host.pParent = &m_frame;
+    dialogs.host.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
     AttachPortfolioDialogs(ctx, dialogs);
     auto* view = new CTransactionView(std::move(ctx));
     view->setMinimumSize(10, 10);

@@ -92,7 +92,8 @@ TEST(ColumnsPage, ShowsTheProfileAndTheOptionsAndKeepsTheFirstEntryInPlace)
         bool up, down;
     };
     const int last = h.page->ColumnList()->count() - 1;
-    const Case cases[] = {{0, false, false}, {1, false, true}, {2, true, true}, {last, true, false}};
+    const Case cases[] = {
+        {0, false, false}, {1, false, true}, {2, true, true}, {last, true, false}};
     for (const Case& c : cases) {
         h.page->ColumnList()->setCurrentRow(c.row);
         EXPECT_EQ(h.page->MoveUpButton()->isEnabled(), c.up) << c.row;
