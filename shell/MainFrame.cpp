@@ -116,6 +116,9 @@ CMainFrame::CMainFrame(const CMainFrameServices& services, QWidget* parent)
     m_documents.onDocumentChanged = [this] { AfterDocumentChanged(); };
     m_documents.onSaved = [this] { UpdateTitle(); };
     m_alertUnit.showMainWindow = [this](bool show) { ShowMainWindow(show); };
+    m_alertUnit.selectedSymbols = [this] {
+        return m_view ? m_view->GetSelectedSymbols() : std::vector<CStockInfo*>();
+    };
     m_bars->onCategoryChanged = [this] { OnSelChangeCategoryCombo(); };
     m_bars->onServerChanged = [this] { OnSelChangeServerCombo(); };
 }

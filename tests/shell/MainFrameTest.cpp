@@ -566,3 +566,78 @@ TEST_F(MainFrameTest, OpeningAnOlderFileKeepsItModifiedAndNewDropsThePassword)
     EXPECT_FALSE(f->Document().HasDocumentCredentials());
     EXPECT_FALSE(f->Document().IsModified());
 }
+
+TEST_F(MainFrameTest, ClearAlertCommandsEndTheAlertFromMenuKeysAndTray)
+{
+    CTrayNotifyIcon::SetAvailableForTesting(1);
+    store.WriteInt("alert_type", ALERT_FLASH);
+    auto f = Make();
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f.get());
+    CQuotewellDoc& doc = f->Document();
+    CStockInfo* ibm = doc.GetSymbol(doc.AddSymbol("IBM"));
+    CStockInfo* msft = doc.GetSymbol(doc.AddSymbol("MSFT"));
+    CStockInfo* t = doc.GetSymbol(doc.AddSymbol("T"));
+    // One symbol in alert lies outside the category on screen.
+    const std::uint16_t tech = doc.AddCategory("Tech");
+    doc.AddToCategory(ibm, tech);
+    doc.AddToCategory(msft, tech);
+    f->InitialUpdate();
+    f->CategoryCombo()->setCurrentIndex(f->CategoryCombo()->findData(uint(tech)));
+    ASSERT_EQ(f->ReportView()->GetRowSymbols().size(), 2u);
+
+    EXPECT_FALSE(f->Router()->Query(ID_SYMBOL_CLEARALLALERTS).enabled) << "nothing in alert";
+    for (CStockInfo* s : {ibm, msft, t}) {
+        s->m_bAlert = true;
+        f->NotifyAlert(true);
+    }
+    ASSERT_EQ(f->Alerts().Count(), 3);
+    EXPECT_TRUE(f->Router()->Query(ID_SYMBOL_CLEARALLALERTS).enabled);
+
+    // Clear Alert takes the selected symbols that are in alert, and only while there is one.
+    f->ReportView()->SelectRows({f->ReportView()->FindSymbolRow(msft)});
+    EXPECT_TRUE(f->Router()->Query(ID_SYMBOL_CLEARALERT).enabled);
+    // The actions carry the keys; the router brings their state up to date at idle.
+    QAction* clearOne = f->Router()->Action(ID_SYMBOL_CLEARALERT);
+    QAction* clearAll = f->Router()->Action(ID_SYMBOL_CLEARALLALERTS);
+    ASSERT_TRUE(clearOne && clearAll);
+    EXPECT_TRUE(clearOne->shortcuts().contains(QKeySequence("Alt+A")));
+    EXPECT_TRUE(clearAll->shortcuts().contains(QKeySequence("Alt+C")));
+    f->Router()->UpdateAll();
+    clearOne->trigger();
+    EXPECT_FALSE(msft->m_bAlert);
+    EXPECT_TRUE(ibm->m_bAlert);
+    EXPECT_EQ(f->Alerts().Count(), 2);
+    EXPECT_FALSE(f->Router()->Query(ID_SYMBOL_CLEARALERT).enabled) << "the selection is clear";
+
+    // Clear All Alerts from the menu ends every alert, the one off screen too, and the blinking.
+    f->OnTimer();
+    f->Router()->UpdateAll();
+    clearAll->trigger();
+    EXPECT_FALSE(ibm->m_bAlert);
+    EXPECT_FALSE(t->m_bAlert);
+    EXPECT_EQ(f->Alerts().Count(), 0);
+    EXPECT_EQ(f->Tray()->IconKey(), 0);
+    const int flashed = flashes;
+    f->OnTimer();
+    EXPECT_EQ(flashes, flashed) << "no more flashing";
+    EXPECT_FALSE(f->Router()->Query(ID_SYMBOL_CLEARALLALERTS).enabled);
+
+    // The tray menu's item does the same, the window hidden in the tray.
+    t->m_bAlert = true;
+    f->NotifyAlert(true);
+    f->ShowMainWindow(false);
+    QMenu* trayMenu = nullptr;
+    for (QMenu* m : f->findChildren<QMenu*>())
+        if (!m->actions().isEmpty() && m->actions().first()->text() == "&Update All Symbols")
+            trayMenu = m;
+    ASSERT_NE(trayMenu, nullptr);
+    emit trayMenu->aboutToShow();
+    QAction* trayClear = trayMenu->actions().at(1);
+    ASSERT_EQ(trayClear->text(), "&Clear All Alerts");
+    ASSERT_TRUE(trayClear->isEnabled());
+    trayClear->trigger();
+    EXPECT_FALSE(t->m_bAlert);
+    EXPECT_EQ(f->Alerts().Count(), 0);
+}
