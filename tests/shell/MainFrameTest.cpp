@@ -16,12 +16,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -63,6 +65,10 @@ protected:
         services.serverParamsDirs = {dir.toStdString()};
         services.pClientFactory = factory;
         services.pDialUp = dialup;
+        services.prompt = [this](std::string_view text, PromptButtons buttons) {
+            told.emplace_back(text);
+            return buttons == PromptButtons::Ok ? PromptAnswer::Ok : answer;
+        };
         auto frame = std::make_unique<CMainFrame>(services);
         frame->Create();
         frame->SetAlertEffects({[this] { ++flashes; }, [this] { ++beeps; },
@@ -78,6 +84,9 @@ protected:
     QStringList sounds;
     IUpdateClientFactory* factory = nullptr;
     IDialUp* dialup = nullptr;
+    // The messages and questions the frame showed, and the answer to its questions.
+    std::vector<std::string> told;
+    PromptAnswer answer = PromptAnswer::No;
 };
 
 // Clients that only count their starts; nothing leaves the process.
@@ -640,4 +649,141 @@ TEST_F(MainFrameTest, ClearAlertCommandsEndTheAlertFromMenuKeysAndTray)
     trayClear->trigger();
     EXPECT_FALSE(t->m_bAlert);
     EXPECT_EQ(f->Alerts().Count(), 0);
+}
+
+namespace {
+
+// Answers the next file dialog the frame opens: notes the folder it starts in, then picks the
+// name (a path) or, with an empty one, cancels.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(QString name) : m_name(std::move(name))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            m_poll.stop();
+            startDir = dlg->directory().absolutePath();
+            if (m_name.isEmpty()) {
+                dlg->reject();
+                return;
+            }
+            dlg->setDirectory(QFileInfo(m_name).path());
+            dlg->selectFile(QFileInfo(m_name).fileName());
+            static_cast<QDialog*>(dlg)->accept();  // the file dialog's own accept checks the name
+        });
+        m_poll.start(10);
+    }
+    QString startDir;
+
+private:
+    QString m_name;
+    QTimer m_poll;
+};
+
+}  // namespace
+
+TEST_F(MainFrameTest, SaveAsAddsTheExtensionAndTheFileDialogsStartBesideTheDocument)
+{
+    // The user's documents folder, where an untitled document with no recent file starts.
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString config = m_tmp.path() + "/config";
+    const QString docs = m_tmp.path() + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(config) && QDir().mkpath(docs));
+    {
+        QFile dirs(config + "/user-dirs.dirs");
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + docs.toUtf8() + "\"\n");
+    }
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), docs);
+
+    auto f = Make();
+    f->Document().AddSymbol("IBM");
+    const QString work = m_tmp.path() + "/work";
+    ASSERT_TRUE(QDir().mkpath(work));
+    {
+        FileDialogAnswer answer(work + "/saved");
+        ASSERT_TRUE(f->Router()->Execute(ID_FILE_SAVE_AS));
+        EXPECT_EQ(answer.startDir, docs);
+    }
+    EXPECT_TRUE(QFile::exists(work + "/saved.stk")) << "the name typed without an extension";
+    EXPECT_FALSE(QFile::exists(work + "/saved"));
+    EXPECT_EQ(f->Document().GetPathName(), (work + "/saved.stk").toStdString());
+    EXPECT_EQ(f->windowTitle(), "Tickora - saved.stk");
+
+    // A name with an extension of its own keeps it; the dialog starts beside the document.
+    const QString other = m_tmp.path() + "/other";
+    ASSERT_TRUE(QDir().mkpath(other));
+    {
+        FileDialogAnswer answer(other + "/copy.portfolio");
+        ASSERT_TRUE(f->Router()->Execute(ID_FILE_SAVE_AS));
+        EXPECT_EQ(answer.startDir, work);
+    }
+    EXPECT_TRUE(QFile::exists(other + "/copy.portfolio"));
+
+    // Untitled again: Open starts in the folder of the last document.
+    ASSERT_TRUE(f->OnFileNew());
+    {
+        FileDialogAnswer answer({});
+        ASSERT_TRUE(f->Router()->Execute(ID_FILE_OPEN));
+        EXPECT_EQ(answer.startDir, other);
+    }
+    // Open picks the file saved first, and the next Save As starts beside it.
+    {
+        FileDialogAnswer answer(work + "/saved.stk");
+        ASSERT_TRUE(f->Router()->Execute(ID_FILE_OPEN));
+    }
+    EXPECT_EQ(f->Document().GetSymbolCount(), 1);
+    {
+        FileDialogAnswer answer({});
+        ASSERT_TRUE(f->Router()->Execute(ID_FILE_SAVE_AS));
+        EXPECT_EQ(answer.startDir, work);
+    }
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+TEST_F(MainFrameTest, AFailedOpenLeavesTheDocumentOnScreenAndItsStoredPath)
+{
+    auto f = Make();
+    CQuotewellDoc& doc = f->Document();
+    doc.AddSymbol("IBM");
+    doc.AddSymbol("MSFT");
+    const QString good = m_tmp.path() + "/good.stk";
+    ASSERT_TRUE(doc.OnSaveDocument(good.toStdString()));
+    ASSERT_TRUE(f->OpenDocumentFile(good));
+    ASSERT_EQ(f->ReportView()->GetRowSymbols().size(), 2u);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;  // null: the file does not exist
+    } cases[] = {
+        {"random.stk", QByteArray("\x5c\xee\x01\x02 random bytes, not a portfolio", 34)},
+        {"text.stk", QByteArray("IBM\nMSFT\n")},
+        {"empty.stk", QByteArray("")},
+        {"missing.stk", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_tmp.path() + "/" + c.name;
+        if (!c.bytes.isNull()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        told.clear();
+        EXPECT_FALSE(f->OpenDocumentFile(path));
+        ASSERT_EQ(told.size(), 1u) << "the user is told why";
+        EXPECT_NE(told[0].find(c.name), std::string::npos) << told[0];
+        EXPECT_EQ(doc.GetSymbolCount(), 2);
+        EXPECT_EQ(doc.GetPathName(), good.toStdString());
+        EXPECT_EQ(f->ReportView()->GetRowSymbols().size(), 2u);
+        EXPECT_EQ(f->windowTitle(), "Tickora - good.stk");
+    }
+    f->close();
+    EXPECT_EQ(store.ReadString("document_path"), good.toStdString()) << "the next start opens it";
 }
