@@ -328,7 +328,7 @@ bool CMainFrame::IsMarketOpen() const { return m_tick.IsMarketOpen(TickSettings(
 void CMainFrame::UpdateServerCombo()
 {
     m_bars->FillServerCombo(m_servers.GetServerChoices(ServerChoiceFilter::All));
-    m_bars->SelectServer(m_settings.m_nQuoteServer);
+    SelectQuoteServer(m_settings.m_nQuoteServer);
 }
 
 void CMainFrame::SelectQuoteServer(int nId)
@@ -343,16 +343,17 @@ void CMainFrame::SelectQuoteServer(int nId)
             return;
     }
     m_settings.m_nQuoteServer = s->m_nId;
+    // Errors were the old service's answers: every symbol gets a fresh start with the new one.
+    if (Updates())
+        Updates()->ClearUpdateErrors();
+    m_bars->SelectServer(s->m_nId);
 }
 
 void CMainFrame::OnSelChangeServerCombo()
 {
     const int id = m_bars->GetSelectedServer();
-    if (id < 0)
-        return;
-    SelectQuoteServer(id);
-    if (Updates())
-        Updates()->ClearUpdateErrors();
+    if (id >= 0)
+        SelectQuoteServer(id);
 }
 
 void CMainFrame::RefreshCategoryCombo()

@@ -787,3 +787,67 @@ TEST_F(MainFrameTest, AFailedOpenLeavesTheDocumentOnScreenAndItsStoredPath)
     f->close();
     EXPECT_EQ(store.ReadString("document_path"), good.toStdString()) << "the next start opens it";
 }
+
+TEST_F(MainFrameTest, SelectingAQuoteServerClearsErrorsAndTheComboFollows)
+{
+    CountingFactory counting;
+    factory = &counting;
+    auto f = Make();
+    CQuotewellDoc& doc = f->Document();
+    CStockInfo* ibm = doc.GetSymbol(doc.AddSymbol("IBM"));
+    auto fail = [&] {
+        ibm->m_bError = true;
+        ibm->m_nRetryCount = 2;
+    };
+    QComboBox* combo = f->ServerCombo();
+    ASSERT_GE(combo->count(), 3);
+    const int other = combo->itemData(2).toInt();
+    ASSERT_NE(other, f->Settings().m_nQuoteServer);
+
+    fail();
+    f->SelectQuoteServer(other);
+    EXPECT_EQ(f->Settings().m_nQuoteServer, other);
+    EXPECT_EQ(combo->currentData().toInt(), other) << "the combo shows the current service";
+    EXPECT_FALSE(ibm->m_bError);
+    EXPECT_EQ(ibm->m_nRetryCount, 0);
+
+    // A disabled service gives the first enabled one, in the combo too.
+    f->Servers().GetServerById(other)->m_bEnabled = false;
+    f->SelectQuoteServer(other);
+    const int first = f->Servers().GetServer(0)->m_nId;
+    EXPECT_EQ(f->Settings().m_nQuoteServer, first);
+    EXPECT_EQ(combo->currentData().toInt(), first);
+
+    // The user's choice in the combo does the same.
+    fail();
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(f->Settings().m_nQuoteServer, combo->itemData(1).toInt());
+    EXPECT_FALSE(ibm->m_bError);
+}
+
+TEST_F(MainFrameTest, CategoryComboRefillKeepsTheChoiceByItsText)
+{
+    auto f = Make();
+    CQuotewellDoc& doc = f->Document();
+    const std::uint16_t banks = doc.AddCategory("Banks");
+    const std::uint16_t tech = doc.AddCategory("Tech");
+    f->RefreshCategoryCombo();
+    QComboBox* combo = f->CategoryCombo();
+    combo->setCurrentIndex(combo->findText("Tech"));
+    ASSERT_EQ(doc.m_nCurrentView, tech);
+
+    // The same name under another id is found again by its text.
+    doc.RemoveCategory(banks);
+    doc.RemoveCategory(tech);
+    const std::uint16_t again = doc.AddCategory("Tech");
+    ASSERT_NE(again, tech);
+    f->RefreshCategoryCombo();
+    EXPECT_EQ(combo->currentText(), "Tech");
+    EXPECT_EQ(combo->currentData().toUInt(), again);
+
+    // A name no longer listed falls back to the first entry.
+    doc.RemoveCategory(again);
+    doc.AddCategory("Energy");
+    f->RefreshCategoryCombo();
+    EXPECT_EQ(combo->currentIndex(), 0);
+}
