@@ -6,8 +6,10 @@
 #include "model/DocumentFile.h"
 #include "tests/model/StkFixtureBuilder.h"
 
+#include "model/Base64.h"
 #include "platform/DialUpFake.h"
 #include "quotes/ServerParamsCodec.h"
+#include "quotes/net/AuthenticationDlg.h"
 #include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
 #include "shell/WindowPlacement.h"
@@ -19,6 +21,7 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -850,4 +853,31 @@ TEST_F(MainFrameTest, CategoryComboRefillKeepsTheChoiceByItsText)
     doc.AddCategory("Energy");
     f->RefreshCategoryCombo();
     EXPECT_EQ(combo->currentIndex(), 0);
+}
+
+TEST_F(MainFrameTest, CredentialsPromptOpensWithoutTheRefusedPassword)
+{
+    auto f = Make();
+    struct Seen {
+        QString user, password;
+        bool open = false;
+    } seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<CAuthenticationDlg*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        poll.stop();
+        seen = {dlg->UserEdit()->text(), dlg->PasswordEdit()->text(), true};
+        dlg->UserEdit()->setText("bob");
+        dlg->PasswordEdit()->setText("right");
+        dlg->OnOK();
+    });
+    poll.start(10);
+    std::string credentials = Base64Encode("bob:wrong");
+    ASSERT_TRUE(f->Prompts().PromptForCredentials("Quotes", credentials, {}));
+    ASSERT_TRUE(seen.open);
+    EXPECT_EQ(seen.user, "bob") << "the user name may stay";
+    EXPECT_EQ(seen.password, "") << "the refused password is not offered again";
+    EXPECT_EQ(credentials, Base64Encode("bob:right"));
 }
