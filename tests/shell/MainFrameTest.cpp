@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QFileDialog>
 #include <QFile>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -880,4 +882,31 @@ TEST_F(MainFrameTest, CredentialsPromptOpensWithoutTheRefusedPassword)
     EXPECT_EQ(seen.user, "bob") << "the user name may stay";
     EXPECT_EQ(seen.password, "") << "the refused password is not offered again";
     EXPECT_EQ(credentials, Base64Encode("bob:right"));
+}
+
+TEST_F(MainFrameTest, AButtonsStatusHintGoesWhenThePointerLeavesTheBar)
+{
+    // A button's own leave can be lost (the pointer grabbed by a popup or a dialog, the window
+    // sent to the tray); leaving the bar or the window ends the hint all the same.
+    auto f = Make();
+    f->show();
+    QToolBar* bar = f->findChild<QToolBar*>("Network");
+    QToolButton* go = nullptr;
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->defaultAction() == f->Router()->Action(ID_NETWORK_GO))
+            go = b;
+    ASSERT_NE(go, nullptr);
+    auto hover = [&] {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), go->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(go, &enter);
+        ASSERT_EQ(f->statusBar()->currentMessage(), "Resume network operations");
+    };
+    hover();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar, &leave);
+    EXPECT_EQ(f->statusBar()->currentMessage(), "") << "left the bar";
+    hover();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(f.get(), &deactivate);
+    EXPECT_EQ(f->statusBar()->currentMessage(), "") << "left the window";
 }
