@@ -910,3 +910,30 @@ TEST_F(MainFrameTest, AButtonsStatusHintGoesWhenThePointerLeavesTheBar)
     QApplication::sendEvent(f.get(), &deactivate);
     EXPECT_EQ(f->statusBar()->currentMessage(), "") << "left the window";
 }
+
+TEST_F(MainFrameTest, DisabledButtonsShowAGreyFadedImage)
+{
+    auto f = Make();
+    for (unsigned id : {ID_NETWORK_GO, ID_FILE_SAVE, ID_SYMBOL_UPDATEALL}) {
+        SCOPED_TRACE(FindCommand(id)->name);
+        const QIcon icon = f->Router()->Action(id)->icon();
+        const QImage on = icon.pixmap(16, 16, QIcon::Normal).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        const QImage off = icon.pixmap(16, 16, QIcon::Disabled).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        ASSERT_EQ(on.size(), off.size());
+        long alphaOn = 0, alphaOff = 0;
+        bool grey = true, coloured = false;
+        for (int y = 0; y < on.height(); ++y)
+            for (int x = 0; x < on.width(); ++x) {
+                const QRgb a = on.pixel(x, y), b = off.pixel(x, y);
+                alphaOn += qAlpha(a);
+                alphaOff += qAlpha(b);
+                coloured |= qAlpha(a) > 0 && (qRed(a) != qGreen(a) || qGreen(a) != qBlue(a));
+                grey &= qAlpha(b) == 0 || (qRed(b) == qGreen(b) && qGreen(b) == qBlue(b));
+            }
+        EXPECT_TRUE(coloured) << "the enabled image has colour";
+        EXPECT_TRUE(grey);
+        EXPECT_LT(alphaOff * 2, alphaOn) << "at most half as opaque";
+    }
+}
