@@ -1,4 +1,4 @@
-// bench-deps: tk_quotes_net
+// bench-deps: tk_quotes_net tk_testfakes
 // The update machinery's costs: "Update All" over 5,000 symbols (hash sets, not a search per
 // symbol), one scheduler tick with 5,000 symbols waiting at the connection limit, and a full
 // fetch of 1,000 symbols in batches of 10 from the local test server over real sockets.
@@ -7,6 +7,7 @@
 #include "quotes/QuoteServerList.h"
 #include "quotes/UpdateScheduler.h"
 #include "quotes/net/Client.h"
+#include "tests/fakes/UpdateFakes.h"
 #include "tests/support/FakeHostResolver.h"
 #include "tests/support/TestQuoteServer.h"
 // The local test server is compiled in: the test-support library brings its own main.
@@ -20,40 +21,21 @@ using namespace tickora;
 
 namespace {
 
-struct Clock : IClock {
-    Time64 now = 1'000'000;
-    Time64 Now() const override { return now; }
-};
-
-struct IdleClient : CUpdateClient {
-    void StartRequest() override {}
-    void CloseSocket() override {}
-};
-
-struct IdleFactory : IUpdateClientFactory {
-    std::unique_ptr<CUpdateClient> CreateClient(CUpdateScheduler&) override { return std::make_unique<IdleClient>(); }
-};
-
-struct Network : IUpdateNetworkPort {
-    bool IsSocketsStarted() const override { return true; }
-    bool IsNetworkUp() const override { return true; }
-    void ReconnectNetwork() override {}
-    void RequestConnect() override {}
-    void NoteNetworkActivity(Time64) override {}
-};
-
-struct NoParser : IQuotePageParser {
-    int pages = 0;
-    void ParseQuotePage(CUpdateClient&, const std::vector<std::string>&) override { ++pages; }
-};
+// Clients that do nothing when started, and that nobody keeps a list of.
+std::unique_ptr<IUpdateClientFactory> IdleFactory()
+{
+    auto factory = std::make_unique<FakeClientFactory>();
+    factory->bKeepList = false;
+    return factory;
+}
 
 struct Bed {
     CQuotewellDoc doc;
     CSettings settings;
     CQuoteServerList servers;
-    Clock clock;
-    Network network;
-    NoParser parser;
+    FakeClock clock;
+    FakeNetwork network;
+    FakeParser parser;
     std::unique_ptr<IUpdateClientFactory> factory;
     std::unique_ptr<CUpdateScheduler> scheduler;
 
@@ -77,7 +59,7 @@ struct Bed {
 
 void BM_UpdateAll5000(benchmark::State& state)
 {
-    Bed bed(5000, std::make_unique<IdleFactory>());
+    Bed bed(5000, IdleFactory());
     for (auto _ : state) {
         bed.scheduler->QueueAllSymbols();
         benchmark::DoNotOptimize(bed.scheduler->GetQueue().size());
@@ -90,7 +72,7 @@ BENCHMARK(BM_UpdateAll5000)->Unit(benchmark::kMicrosecond);
 
 void BM_Tick5000Queued(benchmark::State& state)
 {
-    Bed bed(5000, std::make_unique<IdleFactory>());
+    Bed bed(5000, IdleFactory());
     bed.settings.m_nMaxConnections = 1;
     bed.scheduler->QueueAllSymbols();
     bed.scheduler->DispatchNextUpdate();  // the one connection is busy: every tick is refused

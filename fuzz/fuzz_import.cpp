@@ -1,4 +1,4 @@
-// fuzz-deps: tk_model
+// fuzz-deps: tk_model tk_testfakes
 // The import parsers on arbitrary text: the symbol-list import and the history imports in
 // every built-in format and the "History Data" format, into a document whose symbols already
 // hold history. The end-of-day directory does not exist, so nothing is read from or written to
@@ -6,6 +6,7 @@
 #include "model/ImportExport.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
+#include "tests/fakes/DocumentFakes.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,19 +16,6 @@
 using namespace tickora;
 
 namespace {
-
-class YesPrompt : public IPromptPort
-{
-public:
-    PromptAnswer Ask(std::string_view, PromptButtons) override { return PromptAnswer::Yes; }
-    std::optional<std::string> AskSavePath(std::string_view) override { return std::nullopt; }
-};
-
-class FixedClock : public IClock
-{
-public:
-    Time64 Now() const override { return 882396000; }
-};
 
 bool InTimeOrder(const HistoryList& list)
 {
@@ -53,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     static CSettings settings;
     settings.m_strAutoExportDirEndDay = "/nonexistent-tickora-fuzz/eod";
-    static YesPrompt prompt;
-    static FixedClock clock;
+    FakePrompt prompt;  // per input: it remembers every question
+    prompt.defaultAnswer = PromptAnswer::Yes;
+    static FakeClock clock;
+    clock.now = 882396000;
 
     CQuotewellDoc doc;
     doc.SetSettings(&settings);

@@ -1,4 +1,4 @@
-// fuzz-deps: tk_quotes tk_model
+// fuzz-deps: tk_quotes tk_model tk_testfakes
 // Arbitrary answers from a quote server: both line cutters, the header searches and framing,
 // and the whole response handling of the scheduler (cookies, challenges, errors, the scraper).
 #include "model/QuotewellDoc.h"
@@ -7,42 +7,13 @@
 #include "quotes/UpdateHttpText.h"
 #include "quotes/UpdatePageParser.h"
 #include "quotes/UpdateScheduler.h"
+#include "tests/fakes/UpdateFakes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 using namespace tickora;
-
-namespace {
-
-struct Clock : IClock {
-    Time64 Now() const override { return 1'000'000; }
-};
-struct Client : CUpdateClient {
-    void StartRequest() override {}
-    void CloseSocket() override {}
-};
-struct Factory : IUpdateClientFactory {
-    std::unique_ptr<CUpdateClient> CreateClient(CUpdateScheduler&) override { return std::make_unique<Client>(); }
-};
-struct Network : IUpdateNetworkPort {
-    bool IsSocketsStarted() const override { return true; }
-    bool IsNetworkUp() const override { return true; }
-    void ReconnectNetwork() override {}
-    void RequestConnect() override {}
-    void NoteNetworkActivity(Time64) override {}
-};
-struct Frame : IUpdateFramePort {
-    bool PromptForCredentials(std::string_view, std::string& credentials, std::string_view) override
-    {
-        credentials = "dTpw";
-        return true;
-    }
-    std::string VersionText() const override { return "1.0"; }
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -54,10 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)FindHeaderValue(text, "content-", HeaderMatch::kPrefix);
     (void)ResponseCompleteByLength(text);
 
-    static Clock clock;
-    static Factory factory;
-    static Network network;
-    static Frame frame;
+    static FakeClock clock;
+    static FakeClientFactory factory;
+    factory.bKeepList = false;
+    static FakeNetwork network;
+    FakeUpdateFrame frame;  // per input: it remembers every prompt
+    frame.answer = "dTpw";
     CQuotewellDoc doc;
     CSettings settings;
     settings.m_nMaxConnections = 2;

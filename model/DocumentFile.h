@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/DocumentPorts.h"
+#include "model/FileIo.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,7 @@ class CQuotewellDoc;
 enum : std::uint16_t { DOC_VERSION = 12 };
 
 // The largest .stk file that is read into memory; larger files are refused unread.
-inline constexpr std::uint64_t kMaxStkFileBytes = 256ull * 1024 * 1024;
+inline constexpr std::uint64_t kMaxStkFileBytes = kMaxWholeFileBytes;
 
 struct CStkReadResult
 {
@@ -43,14 +44,11 @@ bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pErro
 // a date past January 2038, which the file's 32-bit times cannot hold.
 std::optional<std::string> WriteStkImage(const CQuotewellDoc& doc, std::string* pError = nullptr);
 
-// Whole-file helpers for the document's files. ReadWholeFile refuses files above maxBytes.
-// WriteFileAtomic writes a temporary file in the target's directory, flushes it to disk and
-// renames it over the target, so a failure never leaves a half-written file behind.
-bool ReadWholeFile(const std::string& path, std::string& out, std::string* pError,
-                   std::uint64_t maxBytes = kMaxStkFileBytes);
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* pError);
-// Appends text to a file, creating it when missing; false when it cannot be opened or written.
-bool AppendToFile(const std::string& path, std::string_view text);
+// The document's Open and Save (CQuotewellDoc::OnOpenDocument and OnSaveDocument forward
+// here). A failed open leaves the document empty and without a path and tells the user why
+// through the prompt port; a failed save leaves the old file as it was and says why.
+bool OpenDocumentFile(CQuotewellDoc& doc, const std::string& path);
+bool SaveDocumentFile(CQuotewellDoc& doc, const std::string& path);
 
 // The document saver the shell installs as the document's IDocumentSaver port: saves through
 // CQuotewellDoc::OnSaveDocument and writes end-of-day history through the document.

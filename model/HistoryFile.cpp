@@ -2,12 +2,11 @@
 // market close, the daily purge of intraday files, and reading a file back into a series.
 #include "model/HistoryFile.h"
 
-#include "model/DocumentFile.h"
 #include "model/ExportFormat.h"
+#include "model/FileIo.h"
 #include "model/FileName.h"
-#include "model/ImportExport.h"
+#include "model/LineSplitter.h"
 #include "model/NumberText.h"
-#include "model/QuotewellDoc.h"
 #include "model/Settings.h"
 #include "model/Strings.h"
 #include "model/TextParse.h"
@@ -196,33 +195,29 @@ bool IsSameDirectory(const std::string& a, const std::string& b)
     return strip(pa.string()) == strip(pb.string());
 }
 
-// ---- the document's history members ----
-
-void CQuotewellDoc::SetFileLocations(std::string dataDirectory, std::string programDirectory)
+std::string HistoryDirectory(const CSettings& settings, HistoryFolder folder,
+                             std::string_view dataDirectory)
 {
-    m_strDataDirectory = std::move(dataDirectory);
-    m_strProgramDirectory = std::move(programDirectory);
+    // Both empty would put the intraday and the end-of-day file of a symbol, which share a
+    // name, into one file: each empty setting takes the folder the History page proposes.
+    const bool bIntraday = folder == HistoryFolder::Intraday;
+    const std::string& setting =
+        bIntraday ? settings.m_strAutoExportDirDaily : settings.m_strAutoExportDirEndDay;
+    const std::string_view dir = !setting.empty() ? std::string_view(setting)
+                                 : bIntraday      ? kDefaultIntradayDirectory
+                                                  : kDefaultEndOfDayDirectory;
+    return MakeHistoryDirectory(dir, dataDirectory);
 }
 
-// An empty setting takes the folder the History page proposes for it. Both empty would put the
-// intraday and the end-of-day file of a symbol, which share a name, into one file.
-std::string CQuotewellDoc::GetIntradayDirectory() const
-{
-    const std::string& dir = GetSettings().m_strAutoExportDirDaily;
-    return MakeHistoryDirectory(dir.empty() ? kDefaultIntradayDirectory : dir, m_strDataDirectory);
-}
+// ---- the document's history files ----
 
-std::string CQuotewellDoc::GetEndOfDayDirectory() const
-{
-    const std::string& dir = GetSettings().m_strAutoExportDirEndDay;
-    return MakeHistoryDirectory(dir.empty() ? kDefaultEndOfDayDirectory : dir, m_strDataDirectory);
-}
+namespace history {
 
-bool CQuotewellDoc::WriteHistoryFile(const std::string& path, const HistoryList& records,
-                                     const CExportFormat* pFormat, bool bRewrite) const
+bool WriteHistoryFile(const CQuotewellDoc& doc, const std::string& path,
+                      const HistoryList& records, const CExportFormat* pFormat, bool bRewrite)
 {
-    const CExportFormat& f = pFormat ? *pFormat : m_historyFormat;
-    const CDisplayFormat fmt = CDisplayFormat::FromSettings(GetSettings(), Now());
+    const CExportFormat& f = pFormat ? *pFormat : doc.GetHistoryFormat();
+    const CDisplayFormat fmt = CDisplayFormat::FromSettings(doc.GetSettings(), doc.Now());
     CStockInfo scratch;
     scratch.Init();
     std::string text;
@@ -237,13 +232,13 @@ bool CQuotewellDoc::WriteHistoryFile(const std::string& path, const HistoryList&
     return AppendToFile(path, text);
 }
 
-bool CQuotewellDoc::ReadHistoryFile(const std::string& path, HistoryList& records,
-                                    std::string_view separators, bool bMergeDays) const
+bool ReadHistoryFile(const CQuotewellDoc& doc, const std::string& path, HistoryList& records,
+                     std::string_view separators, bool bMergeDays)
 {
     std::string text;
     if (!ReadWholeFile(path, text, nullptr))
         return false;
-    ParseHistoryText(text, records, separators, bMergeDays, Now());
+    ParseHistoryText(text, records, separators, bMergeDays, doc.Now());
     // Every search over a series (day lookups, inserts, imports) is a binary search, so a file
     // that was edited or merged by hand out of time order is put in order here, once.
     auto byTime = [](const auto& a, const auto& b) { return a->m_tTime < b->m_tTime; };
@@ -278,60 +273,59 @@ void AppendQuoteLine(CQuotewellDoc& doc, CStockInfo& s, const std::string& direc
 
 }  // namespace
 
-void CQuotewellDoc::AppendIntradayHistory(CStockInfo* pSymbol)
+void AppendIntradayHistory(CQuotewellDoc& doc, CStockInfo* pSymbol)
 {
-    if (!GetSettings().m_bAutoExport || !pSymbol || !m_ports.pFrame ||
-        !m_ports.pFrame->IsMarketOpen())
+    const IFramePort* pFrame = doc.GetPorts().pFrame;
+    if (!doc.GetSettings().m_bAutoExport || !pSymbol || !pFrame || !pFrame->IsMarketOpen())
         return;
     if (pSymbol->m_bHistoryOverride && !pSymbol->m_bSaveIntraday)
         return;
-    AppendQuoteLine(*this, *pSymbol, GetIntradayDirectory(), pSymbol->m_strIntradayFile,
+    AppendQuoteLine(doc, *pSymbol, doc.GetIntradayDirectory(), pSymbol->m_strIntradayFile,
                     pSymbol->m_intraday);
 }
 
-void CQuotewellDoc::SaveEndOfDayHistory()
+void SaveEndOfDayHistory(CQuotewellDoc& doc)
 {
-    if (!GetSettings().m_bAutoExport)
+    if (!doc.GetSettings().m_bAutoExport)
         return;
-    const std::string directory = GetEndOfDayDirectory();
-    for (CStockInfo* s : m_symbols) {
+    const std::string directory = doc.GetEndOfDayDirectory();
+    for (CStockInfo* s : doc.GetSymbols()) {
         if (s->IsCash() || (s->m_bHistoryOverride && !s->m_bSaveEndOfDay))
             continue;
-        AppendQuoteLine(*this, *s, directory, s->m_strEodFile, s->m_endOfDay);
+        AppendQuoteLine(doc, *s, directory, s->m_strEodFile, s->m_endOfDay);
     }
 }
 
-bool CQuotewellDoc::PurgeIntradayHistory(CSettings& settings)
+bool PurgeIntradayHistory(CQuotewellDoc& doc, CSettings& settings)
 {
     if (!settings.m_bAutoExport || !settings.m_bAutoExportPurgeDaily)
         return false;
-    const Time64 tNow = Now();
+    const Time64 tNow = doc.Now();
     if (GetDayStart(tNow) == GetDayStart(settings.m_tLastPurge))
         return false;
 
-    const std::string dir = MakeHistoryDirectory(settings.m_strAutoExportDirDaily,
-                                                 m_strDataDirectory);
-    const std::string eodDir = MakeHistoryDirectory(settings.m_strAutoExportDirEndDay,
-                                                    m_strDataDirectory);
-    const std::string dataRoot = m_strDataDirectory.empty() ? "." : m_strDataDirectory;
+    const std::string& data = doc.GetDataDirectory();
+    const std::string dir = HistoryDirectory(settings, HistoryFolder::Intraday, data);
+    const std::string eodDir = HistoryDirectory(settings, HistoryFolder::EndOfDay, data);
+    const std::string dataRoot = data.empty() ? "." : data;
     // Deleting in a directory that also holds other files would delete those too.
     if (IsSameDirectory(dir, eodDir) || IsSameDirectory(dir, dataRoot) ||
-        IsSameDirectory(dir, m_strProgramDirectory)) {
-        SetStatusText(SubstituteArgs(kPurgeRefusedText, {dir}));
+        IsSameDirectory(dir, doc.GetProgramDirectory())) {
+        doc.SetStatusText(SubstituteArgs(kPurgeRefusedText, {dir}));
         return false;
     }
 
     // Only the intraday files of this document's symbols are deleted: the directory may hold
     // anything else the user put there.
     std::set<std::string> names;
-    for (const CStockInfo* s : m_symbols)
+    for (const CStockInfo* s : doc.GetSymbols())
         if (!s->m_strIntradayFile.empty())
             names.insert(MakeSafeFileName(s->m_strIntradayFile));
 
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec) {
-        SetStatusText(kPurgeFailedText);
+        doc.SetStatusText(kPurgeFailedText);
         return false;
     }
     std::vector<fs::path> doomed;
@@ -346,16 +340,18 @@ bool CQuotewellDoc::PurgeIntradayHistory(CSettings& settings)
             doomed.push_back(p);
     }
     if (ec) {
-        SetStatusText(kPurgeFailedText);
+        doc.SetStatusText(kPurgeFailedText);
         return false;
     }
     for (const auto& p : doomed)
         fs::remove(p, ec);  // a file that cannot be deleted stays
 
     settings.m_tLastPurge = tNow;
-    if (m_ports.pFrame)
-        m_ports.pFrame->SaveSettings();
+    if (IFramePort* pFrame = doc.GetPorts().pFrame)
+        pFrame->SaveSettings();
     return true;
 }
+
+}  // namespace history
 
 }  // namespace tickora

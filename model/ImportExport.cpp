@@ -1,12 +1,11 @@
-// The document's export formats, the record line writer, export, and the symbol-list and
-// history imports.
+// Export, and the symbol-list and history imports.
 #include "model/ImportExport.h"
 
 #include "model/CharClass.h"
-#include "model/DocumentFile.h"
+#include "model/FileIo.h"
 #include "model/FileName.h"
 #include "model/HistoryFile.h"
-#include "model/QuotewellDoc.h"
+#include "model/LineSplitter.h"
 #include "model/Settings.h"
 #include "model/Strings.h"
 #include "model/TextParse.h"
@@ -16,78 +15,37 @@
 #include <unordered_set>
 
 namespace tickora {
-
-// ---- export formats ----
-
-void CQuotewellDoc::ResetExportFormats()
-{
-    DeleteExportFormats();
-    CreateDefaultFormats();
-}
-
-void CQuotewellDoc::CreateDefaultFormats()
-{
-    for (auto& f : MakeDefaultExportFormats())
-        m_exportFormats.push_back(std::move(f));
-    m_historyFormat = MakeHistoryFormat();
-}
-
-CExportFormat* CQuotewellDoc::NewExportFormat()
-{
-    m_exportFormats.push_back(std::make_unique<CExportFormat>());
-    return m_exportFormats.back().get();
-}
-
-CExportFormat* CQuotewellDoc::GetExportFormat(int nIndex) const
-{
-    return CStockInfo::GetArrayItem(m_exportFormats, nIndex);
-}
-
-CExportFormat* CQuotewellDoc::FindExportFormat(std::string_view name) const
-{
-    for (const auto& f : m_exportFormats)
-        if (f->m_strName == name)
-            return f.get();
-    return nullptr;
-}
-
-void CQuotewellDoc::WriteFormattedRecord(std::string& out, const CStockInfo* pSymbol,
-                                         const std::vector<std::uint32_t>& columns, bool bQuote,
-                                         char chSeparator, bool bDecimal) const
-{
-    if (!pSymbol)
-        return;
-    AppendRecordLine(out, *pSymbol, columns, bQuote, chSeparator, bDecimal,
-                     CDisplayFormat::FromSettings(GetSettings(), Now()));
-}
+namespace importexport {
 
 // ---- export ----
 
-void CQuotewellDoc::ExportSymbols(const std::string& path, const SymbolList* pSymbols,
-                                  const CExportFormat* pFormat)
+bool ExportSymbols(const CQuotewellDoc& doc, const std::string& path, const SymbolList* pSymbols,
+                   const CExportFormat* pFormat, bool bAppend, std::string* pError)
 {
-    if (!pFormat)
-        return;
-    const SymbolList& symbols = pSymbols ? *pSymbols : m_symbols;
+    if (!pFormat) {
+        if (pError)
+            *pError = "No export format";
+        return false;
+    }
+    const SymbolList& symbols = pSymbols ? *pSymbols : doc.GetSymbols();
     std::string text;
     if (!symbols.empty()) {
         if (pFormat->m_bDateLine)
-            text.append(FormatLocalTime(Now(), "%m/%d/%y")).append("\r\n");
+            text.append(FormatLocalTime(doc.Now(), "%m/%d/%y")).append("\r\n");
         for (const CStockInfo* s : symbols)
-            WriteFormattedRecord(text, s, pFormat->m_columns, pFormat->m_bQuote,
+            doc.WriteFormattedRecord(text, s, pFormat->m_columns, pFormat->m_bQuote,
                                  pFormat->m_chSeparator, pFormat->m_bDecimals);
     }
     // Without append the file holds exactly this export afterwards; replacing it in one
     // rename keeps the old export when the new one cannot be written.
-    if (GetSettings().m_bExportAppend)
-        AppendToFile(path, text);
-    else
-        WriteFileAtomic(path, text, nullptr);
+    if (bAppend)
+        return AppendToFile(path, text, pError);
+    return WriteFileAtomic(path, text, pError);
 }
 
 // ---- symbol list import ----
 
-bool CQuotewellDoc::IsSymbolLine(std::string_view text)
+bool IsSymbolLine(std::string_view text)
 {
     if (text.empty())
         return false;
@@ -97,27 +55,27 @@ bool CQuotewellDoc::IsSymbolLine(std::string_view text)
            std::string_view("$#/@.^").find(text[0]) != std::string_view::npos;
 }
 
-bool CQuotewellDoc::ImportSymbolList(const std::string& path)
+bool ImportSymbolList(CQuotewellDoc& doc, const std::string& path)
 {
     std::string text;
     if (!ReadWholeFile(path, text, nullptr, kMaxImportFileBytes))
         return false;
-    ImportSymbolLines(text);
+    ImportSymbolLines(doc, text);
     return true;
 }
 
-void CQuotewellDoc::ImportSymbolLines(std::string_view text)
+void ImportSymbolLines(CQuotewellDoc& doc, std::string_view text)
 {
     int nUnique = 0, nDuplicates = 0;
     // Into a category view every line joins the category as AddToCategory would, but its
     // search of the member list is made once, into a set: a long list imported into a large
     // category would otherwise search the growing list once per line.
-    const bool bIntoCategory = IsCategoryView(static_cast<unsigned>(m_nCurrentView));
-    const auto nCategory = static_cast<std::uint16_t>(m_nCurrentView);
+    const bool bIntoCategory = IsCategoryView(static_cast<unsigned>(doc.m_nCurrentView));
+    const auto nCategory = static_cast<std::uint16_t>(doc.m_nCurrentView);
     std::unordered_set<const CStockInfo*> members;
     if (bIntoCategory)
-        if (const auto it = m_members.find(nCategory); it != m_members.end())
-            members.insert(it->second.begin(), it->second.end());
+        if (const SymbolList* list = doc.GetViewSymbols(nCategory))
+            members.insert(list->begin(), list->end());
     ForEachLine(text, [&](std::string_view line) {
         if (!IsSymbolLine(line))
             return;
@@ -126,18 +84,16 @@ void CQuotewellDoc::ImportSymbolLines(std::string_view text)
             symbol.remove_suffix(1);
         if (symbol.empty())
             return;
-        if (FindSymbol(symbol) < 0)
+        if (doc.FindSymbol(symbol) < 0)
             ++nUnique;
         else
             ++nDuplicates;
-        CStockInfo* pSymbol = GetSymbol(AddSymbol(symbol));
-        if (bIntoCategory && members.insert(pSymbol).second) {
-            m_members[nCategory].push_back(pSymbol);
-            pSymbol->AddCategoryId(nCategory);
-        }
-        UpdateAllViews(nullptr, HINT_SYMBOL_ALL, pSymbol);
+        CStockInfo* pSymbol = doc.GetSymbol(doc.AddSymbol(symbol));
+        if (bIntoCategory && members.insert(pSymbol).second)
+            doc.AppendCategoryMember(pSymbol, nCategory);
+        doc.UpdateAllViews(nullptr, HINT_SYMBOL_ALL, pSymbol);
     });
-    SetStatusText(SubstituteArgs(kImportSymbolsDoneText,
+    doc.SetStatusText(SubstituteArgs(kImportSymbolsDoneText,
                                  {std::to_string(nUnique), std::to_string(nDuplicates)}));
 }
 
@@ -201,18 +157,19 @@ void StoreFields(CStockInfo& scratch, const std::vector<std::string>& fields,
 
 }  // namespace
 
-void CQuotewellDoc::ImportHistoryData(const std::string& path, const CExportFormat* pFormat)
+bool ImportHistoryData(CQuotewellDoc& doc, const std::string& path, const CExportFormat* pFormat)
 {
     std::string text;
-    if (pFormat && ReadWholeFile(path, text, nullptr, kMaxImportFileBytes))
-        ImportHistoryLines(text, pFormat);
+    if (!pFormat || !ReadWholeFile(path, text, nullptr, kMaxImportFileBytes))
+        return false;
+    return ImportHistoryLines(doc, text, pFormat);
 }
 
-void CQuotewellDoc::ImportHistoryLines(std::string_view text, const CExportFormat* pFormat)
+bool ImportHistoryLines(CQuotewellDoc& doc, std::string_view text, const CExportFormat* pFormat)
 {
     if (!pFormat)
-        return;
-    const std::string eodDir = GetEndOfDayDirectory();
+        return false;
+    const std::string eodDir = doc.GetEndOfDayDirectory();
     std::string separators;
     if (pFormat->m_chSeparator != 0)
         separators.push_back(pFormat->m_chSeparator);
@@ -239,45 +196,49 @@ void CQuotewellDoc::ImportHistoryLines(std::string_view text, const CExportForma
             scratch.Init();
             return;
         }
-        const int nIndex = FindSymbol(scratch.m_strSymbol);
+        const int nIndex = doc.FindSymbol(scratch.m_strSymbol);
         if (nIndex < 0) {
             const std::string question =
                 SubstituteArgs(kCreateImportedSymbolText, {scratch.m_strSymbol});
-            if (!m_ports.pPrompt ||
-                m_ports.pPrompt->Ask(question, PromptButtons::YesNo) != PromptAnswer::Yes) {
+            IPromptPort* pPrompt = doc.GetPorts().pPrompt;
+            if (!pPrompt || pPrompt->Ask(question, PromptButtons::YesNo) != PromptAnswer::Yes) {
                 scratch.Init();
                 return;
             }
-            CStockInfo* pNew = GetSymbol(AddSymbolToCurrentView(scratch.m_strSymbol));
-            UpdateAllViews(nullptr, HINT_SYMBOL_ALL, pNew);
+            CStockInfo* pNew = doc.GetSymbol(doc.AddSymbolToCurrentView(scratch.m_strSymbol));
+            doc.UpdateAllViews(nullptr, HINT_SYMBOL_ALL, pNew);
             pNew->RenameEodFile(eodDir, pNew->m_strSymbol + ".txt");
             pendingFor(pNew).Add(scratch.NewHistoryRecord());
         } else {
-            PendingHistory& pending = pendingFor(GetSymbol(nIndex));
+            PendingHistory& pending = pendingFor(doc.GetSymbol(nIndex));
             CStockInfo& s = *pending.pSymbol;
             if (!pending.HasSeries())
-                ReadHistoryFile(MakeFilePath(eodDir, s.m_strEodFile), s.m_endOfDay, "\t ", true);
+                history::ReadHistoryFile(doc, MakeFilePath(eodDir, s.m_strEodFile), s.m_endOfDay,
+                                         "\t ", true);
             if (!pending.HasDay(scratch.m_tLastUpdate))
                 pending.Add(scratch.NewHistoryRecord());
         }
         scratch.Init();
     });
 
+    bool bOk = true;
     for (PendingHistory& p : touched) {
         p.MergeIntoSeries();
-        WriteHistoryFile(MakeFilePath(eodDir, p.pSymbol->m_strEodFile), p.pSymbol->m_endOfDay,
-                         nullptr, true);
+        if (!history::WriteHistoryFile(doc, MakeFilePath(eodDir, p.pSymbol->m_strEodFile),
+                                       p.pSymbol->m_endOfDay, nullptr, true))
+            bOk = false;
     }
+    return bOk;
 }
 
-void CQuotewellDoc::ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,
-                                        const CExportFormat* pFormat)
+bool ImportSymbolHistory(CQuotewellDoc& doc, CStockInfo* pSymbol, std::string_view source,
+                         const CExportFormat* pFormat)
 {
     if (!pSymbol || !pFormat)
-        return;
-    const std::string path = MakeFilePath(GetEndOfDayDirectory(), pSymbol->m_strEodFile);
+        return false;
+    const std::string path = MakeFilePath(doc.GetEndOfDayDirectory(), pSymbol->m_strEodFile);
     if (pSymbol->m_endOfDay.empty())
-        ReadHistoryFile(path, pSymbol->m_endOfDay, "\t ", true);
+        history::ReadHistoryFile(doc, path, pSymbol->m_endOfDay, "\t ", true);
     CStockInfo scratch;
     scratch.CopyFrom(*pSymbol);
     PendingHistory pending{pSymbol, {}, {}};
@@ -293,9 +254,10 @@ void CQuotewellDoc::ImportSymbolHistory(CStockInfo* pSymbol, std::string_view so
             pending.Add(scratch.NewHistoryRecord());
     });
     if (!bAnyLine)
-        return;
+        return true;
     pending.MergeIntoSeries();
-    WriteHistoryFile(path, pSymbol->m_endOfDay, nullptr, true);
+    return history::WriteHistoryFile(doc, path, pSymbol->m_endOfDay, nullptr, true);
 }
 
+}  // namespace importexport
 }  // namespace tickora

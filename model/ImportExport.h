@@ -1,8 +1,10 @@
-// Export of symbol lines and the imports of symbol lists and history lines. The operations are
-// members of CQuotewellDoc (ImportExport.cpp); this header holds the texts they show and the
-// line splitting they share with the history reader.
+// Export of symbol lines and the imports of symbol lists and history lines, over the
+// document. CQuotewellDoc's members of the same names forward here.
 #pragma once
 
+#include "model/QuotewellDoc.h"
+
+#include <string>
 #include <string_view>
 
 namespace tickora {
@@ -15,22 +17,28 @@ inline constexpr std::string_view kCreateImportedSymbolText =
 // The largest import file read into memory.
 inline constexpr unsigned long long kMaxImportFileBytes = 256ull * 1024 * 1024;
 
-// Calls f(line) for every line of text, without its LF and a CR before it; a last line without
-// a line break is a line too.
-template <class F>
-void ForEachLine(std::string_view text, F&& f)
-{
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t eol = text.find('\n', pos);
-        if (eol == std::string_view::npos)
-            eol = text.size();
-        std::string_view line = text.substr(pos, eol - pos);
-        pos = eol + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        f(line);
-    }
-}
+namespace importexport {
+
+// Null symbols = every symbol. Appends, or replaces the file in one rename. true only when
+// every byte was written; otherwise false with the reason, and the file holds what it held.
+bool ExportSymbols(const CQuotewellDoc& doc, const std::string& path, const SymbolList* pSymbols,
+                   const CExportFormat* pFormat, bool bAppend, std::string* pError = nullptr);
+
+// A line that names a symbol: a letter or digit first, or one of "$#/@.^" before one.
+bool IsSymbolLine(std::string_view text);
+// false when the file cannot be read.
+bool ImportSymbolList(CQuotewellDoc& doc, const std::string& path);
+void ImportSymbolLines(CQuotewellDoc& doc, std::string_view text);
+
+// History lines of many symbols merged into their end-of-day files. false when the file
+// cannot be read or an end-of-day file cannot be written (the user is told which).
+bool ImportHistoryData(CQuotewellDoc& doc, const std::string& path, const CExportFormat* pFormat);
+bool ImportHistoryLines(CQuotewellDoc& doc, std::string_view text, const CExportFormat* pFormat);
+// One symbol's quoted history lines merged into its end-of-day file; false when the file
+// cannot be written (the user is told).
+bool ImportSymbolHistory(CQuotewellDoc& doc, CStockInfo* pSymbol, std::string_view source,
+                         const CExportFormat* pFormat);
+
+}  // namespace importexport
 
 }  // namespace tickora

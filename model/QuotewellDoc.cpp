@@ -1,8 +1,12 @@
 #include "model/QuotewellDoc.h"
 
 #include "model/CharClass.h"
+#include "model/DocumentFile.h"
 #include "model/FileName.h"
+#include "model/HistoryFile.h"
+#include "model/ImportExport.h"
 #include "model/Settings.h"
+#include "model/StkCredentials.h"
 #include "model/Strings.h"
 
 #include <algorithm>
@@ -318,6 +322,14 @@ bool CQuotewellDoc::AddToCategory(CStockInfo* pSymbol, std::uint16_t nId)
     return true;
 }
 
+void CQuotewellDoc::AppendCategoryMember(CStockInfo* pSymbol, std::uint16_t nId)
+{
+    if (!pSymbol || !IsCategoryView(nId))
+        return;
+    m_members[nId].push_back(pSymbol);
+    pSymbol->AddCategoryId(nId);
+}
+
 void CQuotewellDoc::AddToCategories(CStockInfo* pSymbol, const std::vector<std::uint16_t>& ids)
 {
     if (!pSymbol)
@@ -507,6 +519,149 @@ void CQuotewellDoc::DeleteViewProfiles()
     m_profiles.clear();
 }
 
+// ---- files: forwarders to the file code ----
+
+bool CQuotewellDoc::OnOpenDocument(const std::string& path)
+{
+    return OpenDocumentFile(*this, path);
+}
+
+bool CQuotewellDoc::OnSaveDocument(const std::string& path)
+{
+    return SaveDocumentFile(*this, path);
+}
+
+void CQuotewellDoc::SetDocumentCredentials(std::string_view credentialText)
+{
+    m_strCredentials = credentialText.empty() ? std::string() : ProtectCredentials(credentialText);
+    SetModifiedFlag();
+}
+
+void CQuotewellDoc::SetFileLocations(std::string dataDirectory, std::string programDirectory)
+{
+    m_strDataDirectory = std::move(dataDirectory);
+    m_strProgramDirectory = std::move(programDirectory);
+}
+
+std::string CQuotewellDoc::GetIntradayDirectory() const
+{
+    return HistoryDirectory(GetSettings(), HistoryFolder::Intraday, m_strDataDirectory);
+}
+
+std::string CQuotewellDoc::GetEndOfDayDirectory() const
+{
+    return HistoryDirectory(GetSettings(), HistoryFolder::EndOfDay, m_strDataDirectory);
+}
+
+// ---- export formats ----
+
+void CQuotewellDoc::ResetExportFormats()
+{
+    DeleteExportFormats();
+    CreateDefaultFormats();
+}
+
+void CQuotewellDoc::CreateDefaultFormats()
+{
+    for (auto& f : MakeDefaultExportFormats())
+        m_exportFormats.push_back(std::move(f));
+    m_historyFormat = MakeHistoryFormat();
+}
+
+CExportFormat* CQuotewellDoc::NewExportFormat()
+{
+    m_exportFormats.push_back(std::make_unique<CExportFormat>());
+    return m_exportFormats.back().get();
+}
+
+CExportFormat* CQuotewellDoc::GetExportFormat(int nIndex) const
+{
+    return CStockInfo::GetArrayItem(m_exportFormats, nIndex);
+}
+
+CExportFormat* CQuotewellDoc::FindExportFormat(std::string_view name) const
+{
+    for (const auto& f : m_exportFormats)
+        if (f->m_strName == name)
+            return f.get();
+    return nullptr;
+}
+
+void CQuotewellDoc::WriteFormattedRecord(std::string& out, const CStockInfo* pSymbol,
+                                         const std::vector<std::uint32_t>& columns, bool bQuote,
+                                         char chSeparator, bool bDecimal) const
+{
+    if (!pSymbol)
+        return;
+    AppendRecordLine(out, *pSymbol, columns, bQuote, chSeparator, bDecimal,
+                     CDisplayFormat::FromSettings(GetSettings(), Now()));
+}
+
+bool CQuotewellDoc::ExportSymbols(const std::string& path, const SymbolList* pSymbols,
+                                  const CExportFormat* pFormat, std::string* pError)
+{
+    return importexport::ExportSymbols(*this, path, pSymbols, pFormat,
+                                       GetSettings().m_bExportAppend, pError);
+}
+
+bool CQuotewellDoc::IsSymbolLine(std::string_view text)
+{
+    return importexport::IsSymbolLine(text);
+}
+
+bool CQuotewellDoc::ImportSymbolList(const std::string& path)
+{
+    return importexport::ImportSymbolList(*this, path);
+}
+
+void CQuotewellDoc::ImportSymbolLines(std::string_view text)
+{
+    importexport::ImportSymbolLines(*this, text);
+}
+
+bool CQuotewellDoc::ImportHistoryData(const std::string& path, const CExportFormat* pFormat)
+{
+    return importexport::ImportHistoryData(*this, path, pFormat);
+}
+
+bool CQuotewellDoc::ImportHistoryLines(std::string_view text, const CExportFormat* pFormat)
+{
+    return importexport::ImportHistoryLines(*this, text, pFormat);
+}
+
+bool CQuotewellDoc::ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,
+                                        const CExportFormat* pFormat)
+{
+    return importexport::ImportSymbolHistory(*this, pSymbol, source, pFormat);
+}
+
+bool CQuotewellDoc::WriteHistoryFile(const std::string& path, const HistoryList& records,
+                                     const CExportFormat* pFormat, bool bRewrite) const
+{
+    return history::WriteHistoryFile(*this, path, records, pFormat, bRewrite);
+}
+
+bool CQuotewellDoc::ReadHistoryFile(const std::string& path, HistoryList& records,
+                                    std::string_view separators, bool bMergeDays) const
+{
+    return history::ReadHistoryFile(*this, path, records, separators, bMergeDays);
+}
+
+void CQuotewellDoc::AppendIntradayHistory(CStockInfo* pSymbol)
+{
+    history::AppendIntradayHistory(*this, pSymbol);
+}
+
+void CQuotewellDoc::SaveEndOfDayHistory()
+{
+    history::SaveEndOfDayHistory(*this);
+}
+
+bool CQuotewellDoc::PurgeIntradayHistory(CSettings& settings)
+{
+    return history::PurgeIntradayHistory(*this, settings);
+}
+
 // ---- document protocol ----
 
 void CQuotewellDoc::DeleteContents()
@@ -521,7 +676,7 @@ void CQuotewellDoc::DeleteContents()
     DeleteAllCategories();
     m_nCurrentView = VIEW_ALL_SYMBOLS;
     DeleteViewProfiles();
-    ResetExportFormats();  // the built-in formats again (ImportExport.cpp)
+    ResetExportFormats();  // the built-in formats again
     m_dwReserved = 0;
 }
 

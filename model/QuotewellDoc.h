@@ -117,6 +117,9 @@ public:
     // false for an id outside 100-199 and for a symbol already in the list; the category
     // itself need not exist.
     bool AddToCategory(CStockInfo* pSymbol, std::uint16_t nId);
+    // AddToCategory for a caller that knows the symbol is not a member yet (an import keeps a
+    // set of the members, so a long list is not searched once per line).
+    void AppendCategoryMember(CStockInfo* pSymbol, std::uint16_t nId);
     void AddToCategories(CStockInfo* pSymbol, const std::vector<std::uint16_t>& ids);
     void RebuildCategoryMembers();
     void DeleteAllCategories();
@@ -166,7 +169,7 @@ public:
     bool DoFileSave();
 
     // ==== Files: the .stk document, history files, export and import ====================
-    // (defined in DocumentFile.cpp, HistoryFile.cpp and ImportExport.cpp)
+    // (the work is done in DocumentFile, HistoryFile and ImportExport; these forward)
 
     // Reads the file and converts an older version; a guarded file asks for its
     // credentials. On failure the document is left empty and the user is told why.
@@ -182,6 +185,8 @@ public:
     // Where relative history directories live (the user's data directory) and the program's
     // own directory, which the purge never touches. Plain paths.
     void SetFileLocations(std::string dataDirectory, std::string programDirectory);
+    const std::string& GetDataDirectory() const { return m_strDataDirectory; }
+    const std::string& GetProgramDirectory() const { return m_strProgramDirectory; }
     // The history directories as full paths ending in '/'.
     std::string GetIntradayDirectory() const;
     std::string GetEndOfDayDirectory() const;
@@ -198,16 +203,19 @@ public:
     void WriteFormattedRecord(std::string& out, const CStockInfo* pSymbol,
                               const std::vector<std::uint32_t>& columns, bool bQuote,
                               char chSeparator, bool bDecimal) const;
-    // Null symbols = every symbol. Nothing happens when the file cannot be opened.
-    void ExportSymbols(const std::string& path, const SymbolList* pSymbols,
-                       const CExportFormat* pFormat);
+    // Null symbols = every symbol. Appends with "export_append", else replaces the file in
+    // one rename. true only when every byte was written; otherwise false with the reason, and
+    // the file holds what it held before.
+    bool ExportSymbols(const std::string& path, const SymbolList* pSymbols,
+                       const CExportFormat* pFormat, std::string* pError = nullptr);
     static bool IsSymbolLine(std::string_view text);
     bool ImportSymbolList(const std::string& path);
     void ImportSymbolLines(std::string_view text);  // the text of a symbol list
-    void ImportHistoryData(const std::string& path, const CExportFormat* pFormat);
-    void ImportHistoryLines(std::string_view text, const CExportFormat* pFormat);
+    // false when the file cannot be read or an end-of-day file cannot be written.
+    bool ImportHistoryData(const std::string& path, const CExportFormat* pFormat);
+    bool ImportHistoryLines(std::string_view text, const CExportFormat* pFormat);
     // One symbol's history lines from the text of a file.
-    void ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,
+    bool ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,
                              const CExportFormat* pFormat);
 
     // History files.

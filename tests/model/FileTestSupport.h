@@ -4,11 +4,11 @@
 
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
+#include "tests/fakes/DocumentFakes.h"
 #include "tests/model/ModelTestTime.h"
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,64 +61,6 @@ inline void WriteFile(const std::string& path, std::string_view text)
 
 inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
-class FakePrompt : public IPromptPort
-{
-public:
-    PromptAnswer Ask(std::string_view text, PromptButtons) override
-    {
-        asked.emplace_back(text);
-        if (answers.empty())
-            return defaultAnswer;
-        const PromptAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::optional<std::string> AskSavePath(std::string_view) override { return std::nullopt; }
-
-    std::deque<PromptAnswer> answers;
-    PromptAnswer defaultAnswer = PromptAnswer::No;
-    std::vector<std::string> asked;
-};
-
-class FakeCredentials : public ICredentialsPort
-{
-public:
-    std::optional<CCredentials> PromptForCredentials(std::string_view realm) override
-    {
-        realms.emplace_back(realm);
-        if (answers.empty())
-            return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::deque<std::optional<CCredentials>> answers;
-    std::vector<std::string> realms;
-};
-
-class FakeStatus : public IStatusPort
-{
-public:
-    void SetStatusText(std::string_view text) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
-};
-
-class FakeClock : public IClock
-{
-public:
-    Time64 Now() const override { return now; }
-    Time64 now = 0;
-};
-
-class FakeFrame : public IFramePort
-{
-public:
-    bool IsMarketOpen() const override { return marketOpen; }
-    void SaveSettings() override { ++settingsSaves; }
-    bool marketOpen = true;
-    int settingsSaves = 0;
-};
-
 // A document with every file-related port faked, its data directory in a fresh temporary
 // directory, New York time and the default settings with history recording on.
 class FileTest : public NewYorkTime
@@ -159,7 +101,7 @@ protected:
     FakeCredentials credentials;
     FakeStatus status;
     FakeClock clock;
-    FakeFrame frame;
+    FakeDocumentFrame frame;
     CDocumentPorts ports;
     CQuotewellDoc doc;
 };

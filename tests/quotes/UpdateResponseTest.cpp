@@ -1,6 +1,6 @@
 // Response handling: status line, cookies, the three Basic challenges, error texts and holds,
 // re-sorting after the last answer, and no second prompt from inside a prompt.
-#include "tests/quotes/UpdateFakes.h"
+#include "tests/fakes/UpdateFakes.h"
 
 #include "model/Base64.h"
 #include "model/Hints.h"

@@ -3,7 +3,7 @@
 // can fail, each ending with its text, the symbols released and the service held.
 #include "quotes/net/Client.h"
 
-#include "tests/quotes/UpdateFakes.h"
+#include "tests/fakes/UpdateFakes.h"
 #include "tests/support/FailingSockets.h"
 #include "tests/support/FakeHostResolver.h"
 #include "tests/support/TestQuoteServer.h"
@@ -26,7 +26,7 @@ struct LiveFixture {
     CFakeHostResolver resolver;
     CClientFactory factory;
     FakeNetwork network;
-    FakeFrame frame;
+    FakeUpdateFrame frame;
     FakeParser parser;
     FakeStatus status;
     CTestQuoteServer server;

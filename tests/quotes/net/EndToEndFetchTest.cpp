@@ -4,7 +4,7 @@
 // are the quote-service tests' own, served as the services would.
 #include "quotes/UpdatePageParser.h"
 #include "quotes/net/Client.h"
-#include "tests/quotes/UpdateFakes.h"
+#include "tests/fakes/UpdateFakes.h"
 #include "tests/support/FakeHostResolver.h"
 #include "tests/support/TestQuoteServer.h"
 #include "tests/support/TestWait.h"
@@ -79,7 +79,7 @@ TEST(EndToEndFetch, RequestsAsDescribedAndPagesBecomeQuotes)
         resolver.names[QStringLiteral("quotes.test")] = QHostAddress(QHostAddress::LocalHost);
         CClientFactory factory(&resolver);
         FakeNetwork network;
-        FakeFrame frame;
+        FakeUpdateFrame frame;
         FakeStatus status;
         CDocumentPorts ports;
         ports.pStatus = &status;

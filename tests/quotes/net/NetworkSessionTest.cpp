@@ -5,7 +5,7 @@
 
 #include "platform/DialUpFake.h"
 #include "quotes/UpdateStrings.h"
-#include "tests/quotes/UpdateFakes.h"
+#include "tests/fakes/UpdateFakes.h"
 
 #include <gtest/gtest.h>
 

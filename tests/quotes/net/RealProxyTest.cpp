@@ -3,7 +3,7 @@
 #include "model/Base64.h"
 #include "quotes/net/Client.h"
 #include "quotes/net/HttpClient.h"
-#include "tests/quotes/UpdateFakes.h"
+#include "tests/fakes/UpdateFakes.h"
 #include "tests/support/FakeHostResolver.h"
 #include "tests/support/TestQuoteServer.h"
 #include "tests/support/TestWait.h"
@@ -82,7 +82,7 @@ TEST(RealProxy, QuoteClientPromptsForTheProxyAndRepeats)
     CFakeHostResolver resolver;  // the proxy is an address: nothing is resolved
     CClientFactory factory{&resolver};
     FakeNetwork network;
-    FakeFrame frame;
+    FakeUpdateFrame frame;
     FakeParser parser;
     FakeStatus status;
     CTestQuoteServer server;

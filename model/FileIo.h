@@ -1,0 +1,24 @@
+// Whole-file helpers for the program's own files (documents, history files, imports and
+// exports): plain paths, byte contents, no text conversion.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tickora {
+
+// The largest file ReadWholeFile reads into memory unless told otherwise.
+inline constexpr std::uint64_t kMaxWholeFileBytes = 256ull * 1024 * 1024;
+
+// Reads a regular file whole; refuses files above maxBytes, FIFOs and devices.
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* pError,
+                   std::uint64_t maxBytes = kMaxWholeFileBytes);
+// Writes a temporary file in the target's directory, flushes it to disk and renames it over
+// the target, so a failure never leaves a half-written file behind.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* pError);
+// Appends text to a file, creating it when missing; false (and the reason) when it cannot be
+// opened or not every byte was written, and then the file is cut back to its old length.
+bool AppendToFile(const std::string& path, std::string_view text, std::string* pError = nullptr);
+
+}  // namespace tickora
