@@ -515,6 +515,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A save made from that question (perhaps under a new name) joins the recent files, and
+    // the next start opens what was saved.
+    if (Document().GetPathName() != m_settings.m_strDocumentPath) {
+        m_settings.m_strDocumentPath = Document().GetPathName();
+        m_store.WriteString("document_path", m_settings.m_strDocumentPath);
+    }
+    m_documents.RecentFiles().Save(m_store);
+    m_store.Flush();
     event->accept();
     OnDestroy();
     emit closed();

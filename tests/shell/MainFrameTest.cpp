@@ -937,3 +937,21 @@ TEST_F(MainFrameTest, DisabledButtonsShowAGreyFadedImage)
         EXPECT_LT(alphaOff * 2, alphaOn) << "at most half as opaque";
     }
 }
+
+TEST_F(MainFrameTest, ASaveFromTheCloseQuestionJoinsTheRecentFiles)
+{
+    auto f = Make();
+    f->show();
+    f->Document().AddSymbol("IBM");
+    ASSERT_TRUE(f->Document().IsModified());
+    answer = PromptAnswer::Yes;  // "Save changes to Untitled?"
+    const QString path = m_tmp.path() + "/kept.stk";
+    FileDialogAnswer saveAs(m_tmp.path() + "/kept");
+    bool closed = false;
+    QObject::connect(f.get(), &CMainFrame::closed, [&] { closed = true; });
+    f->close();
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(store.ReadString("File1", kRecentFileSection), path.toStdString());
+    EXPECT_EQ(store.ReadString("document_path"), path.toStdString());
+}
