@@ -15,4 +15,8 @@ int HistoryRangeDays(long long tStart, long long tEnd);
 std::optional<std::string> MakeHistoryUrl(std::string_view urlTemplate, std::string_view symbol,
                                           int days);
 
+// The downloaded lines in the quoted form the symbol-history import reads: a line with '"' is
+// kept, any other has each ','-separated field put in quotes; the lines end with LF.
+std::string QuoteHistoryLines(std::string_view body);
+
 }  // namespace tickora

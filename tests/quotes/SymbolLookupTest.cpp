@@ -191,3 +191,10 @@ TEST(HistoryDownloadUrl, TemplateFilledSafely)
     EXPECT_EQ(HistoryRangeDays(0, 364 * 86400), 365);
     EXPECT_EQ(HistoryRangeDays(100, 100), 1);
 }
+
+TEST(HistoryDownloadLines, PlainLinesAreQuotedForTheImport)
+{
+    EXPECT_EQ(QuoteHistoryLines("1/2/24,10.5,10\r\n\"a\",\"b\"\nx"),
+              "\"1/2/24\",\"10.5\",\"10\"\n\"a\",\"b\"\n\"x\"\n");
+    EXPECT_EQ(QuoteHistoryLines(""), "");
+}
