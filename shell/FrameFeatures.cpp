@@ -1,7 +1,10 @@
 #include "shell/FrameFeatures.h"
 
+#include "charts/GraphPaneCommands.h"
 #include "shell/CommandRouter.h"
+#include "shell/FramePanes.h"
 #include "shell/MainFrame.h"
+#include "shell/PrefsFeature.h"
 #include "model/VersionCode.h"
 #include "ticker/TickerCommands.h"
 
@@ -50,6 +53,11 @@ void CFrameFeatures::Register(CCommandRouter& router)
         });
     };
     Add<CTickerCommands>(std::move(ticker));
+
+    Add<CPrefsFeature>(m_frame);
+
+    // The chart pane's commands, over the window's splitter.
+    Add<CGraphPaneCommands>(*m_frame.Panes(), m_frame.Document(), m_frame.Settings());
 
     // Features. Each gets its context from the frame's public services (Settings(),
     // Document(), RunModal(), SetStatusText(), SaveSettings(), the window itself) and is
