@@ -126,8 +126,10 @@ TEST_F(PrefsFeatureTest, CancelAfterTheServerListGivesTheWindowItsListBack)
 TEST_F(PrefsFeatureTest, ADialUpPasswordGoesToTheCredentialStoreOnly)
 {
     dialup.entries = {"My ISP"};
-    CConfigSheet::SetRememberedPage(6);
     RunSheet([](CConfigSheet& sheet) {
+        // The last page, after the Ticker Bar page.
+        ASSERT_TRUE(sheet.m_ticker);
+        ASSERT_TRUE(sheet.SetActivePage(sheet.m_dialup));
         CDialupConfigPage& p = *sheet.m_dialup;
         p.m_dial->click();
         QTest::keyClicks(p.m_password, "S3cret-Pass");
