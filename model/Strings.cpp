@@ -14,10 +14,14 @@ struct StringEntry {
 
 // Sorted by number.
 constexpr std::array kStrings = {
+    StringEntry{IDS_ADJUST_HISTORY_FOR_SPLIT,
+                "Would you like to adjust the data in the history file(s) for the split?"},
     StringEntry{IDS_ALL_SYMBOLS, "All Symbols"},
     StringEntry{IDS_PORTFOLIO, "Portfolio"},
     StringEntry{IDS_SAVE_ENDOFDAY, "Save data for end of day?"},
     StringEntry{IDS_SYMBOL_LOCKED, "Can not perform operation; symbol %s is locked"},
+    StringEntry{IDS_SELL_MORE_THAN_HELD, "Can not sell more shares than are held"},
+    StringEntry{IDS_SPLIT_EXISTS, "A split entry already exists on this date."},
     StringEntry{IDS_SAVE_CHANGES, "Save changes to %s?"},
     StringEntry{IDS_UNTITLED, "Untitled"},
 };

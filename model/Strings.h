@@ -9,10 +9,13 @@
 namespace tickora {
 
 enum : unsigned {
+    IDS_ADJUST_HISTORY_FOR_SPLIT = 129,
     IDS_ALL_SYMBOLS = 154,
     IDS_PORTFOLIO = 155,
     IDS_SAVE_ENDOFDAY = 165,
     IDS_SYMBOL_LOCKED = 500,
+    IDS_SELL_MORE_THAN_HELD = 524,
+    IDS_SPLIT_EXISTS = 539,
     IDS_SAVE_CHANGES = 0xF000,  // the framework's "Save changes to %s?"
     IDS_UNTITLED = 0xF001,
 };
