@@ -82,7 +82,7 @@ CTradeForm::CTradeForm(QDialog* pDialog, const CTradeFormTexts& texts)
     grid->addWidget(BuddyLabel(texts.strPrice, m_pPrice, tradeBox), 2, 0);
     grid->addWidget(m_pPrice, 2, 1);
     m_pCommission = NumberEdit(tradeBox);
-    grid->addWidget(BuddyLabel(QDialog::tr("&Commission:"), m_pCommission, tradeBox), 3, 0);
+    grid->addWidget(BuddyLabel(QDialog::tr("Co&mmission:"), m_pCommission, tradeBox), 3, 0);
     grid->addWidget(m_pCommission, 3, 1);
     m_pCommissionOther = PlainLabel(tradeBox);
     m_pCommissionOther->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -17,7 +17,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* pErro
 // Writes a temporary file in the target's directory, flushes it to disk and renames it over
 // the target, so a failure never leaves a half-written file behind.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* pError);
-// Appends text to a file, creating it when missing; false when it cannot be opened or written.
-bool AppendToFile(const std::string& path, std::string_view text);
+// Appends text to a file, creating it when missing; false (and the reason) when it cannot be
+// opened or not every byte was written, and then the file is cut back to its old length.
+bool AppendToFile(const std::string& path, std::string_view text, std::string* pError = nullptr);
 
 }  // namespace tickora

@@ -157,6 +157,11 @@ public:
     // ---- document protocol ----
     // Empties the document; the credentials stay.
     void DeleteContents();
+    // Exchanges everything a file holds (records, categories, transactions, profiles,
+    // formats, credentials, path and modified flag) with another document; ports, settings,
+    // views and file locations stay with each. An open reads into a fresh document and takes
+    // its contents only when the read succeeded.
+    void SwapContents(CQuotewellDoc& other);
     // Before the document closes: offers the end-of-day save, saves without asking with
     // "save_onexit", else asks. false abandons the close. Never true after a failed save.
     bool SaveModified();
@@ -198,9 +203,11 @@ public:
     void WriteFormattedRecord(std::string& out, const CStockInfo* pSymbol,
                               const std::vector<std::uint32_t>& columns, bool bQuote,
                               char chSeparator, bool bDecimal) const;
-    // Null symbols = every symbol. Nothing happens when the file cannot be opened.
-    void ExportSymbols(const std::string& path, const SymbolList* pSymbols,
-                       const CExportFormat* pFormat);
+    // Null symbols = every symbol. Appends with "export_append", else replaces the file in
+    // one rename. true only when every byte was written; otherwise false with the reason, and
+    // the file holds what it held before.
+    bool ExportSymbols(const std::string& path, const SymbolList* pSymbols,
+                       const CExportFormat* pFormat, std::string* pError = nullptr);
     static bool IsSymbolLine(std::string_view text);
     bool ImportSymbolList(const std::string& path);
     void ImportSymbolLines(std::string_view text);  // the text of a symbol list

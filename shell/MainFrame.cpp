@@ -5,6 +5,9 @@
 #include "res/Resources.h"
 #include "shell/AppPaths.h"
 #include "shell/CommandRouter.h"
+#include "charts/GraphView.h"
+#include "shell/FramePanes.h"
+#include "shell/PaneSplitter.h"
 #include "shell/TrayNotifyIcon.h"
 #include "shell/WindowPlacement.h"
 #include "views/BaseReportView.h"
@@ -14,7 +17,6 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSplitter>
 #include <QTimer>
 #include <QWhatsThis>
 
@@ -116,6 +118,9 @@ CMainFrame::CMainFrame(const CMainFrameServices& services, QWidget* parent)
     m_documents.onDocumentChanged = [this] { AfterDocumentChanged(); };
     m_documents.onSaved = [this] { UpdateTitle(); };
     m_alertUnit.showMainWindow = [this](bool show) { ShowMainWindow(show); };
+    m_alertUnit.selectedSymbols = [this] {
+        return m_view ? m_view->GetSelectedSymbols() : std::vector<CStockInfo*>();
+    };
     m_bars->onCategoryChanged = [this] { OnSelChangeCategoryCombo(); };
     m_bars->onServerChanged = [this] { OnSelChangeServerCombo(); };
 }
@@ -173,7 +178,7 @@ void CMainFrame::CreateRouter()
     m_router = new CCommandRouter(this);
     m_router->SetActivePane([this]() -> ICmdTarget* {
         // The active pane is the view that last had the focus, as long as it still exists.
-        return m_view;
+        return m_panes ? m_panes->ActiveTarget() : m_view;
     });
     m_router->AddTarget(this);
     m_alertUnit.SetRouter(m_router);
@@ -188,13 +193,12 @@ void CMainFrame::CreateRouter()
 
 void CMainFrame::CreateClient()
 {
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName(QStringLiteral("Splitter"));
-    m_splitter->setChildrenCollapsible(false);
-    m_view = new CBaseReportView(&Document(), m_splitter);
+    m_view = new CBaseReportView(&Document());
     m_view->setMinimumSize(10, 10);
-    m_splitter->addWidget(m_view);
+    m_splitter = new CPaneSplitter(m_view, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter"));
     setCentralWidget(m_splitter);
+    m_panes = std::make_unique<CFramePanes>(*this, *m_splitter, *m_view);
     connect(m_view, &CBaseReportView::viewChoicesChanged, this, [this] {
         RefreshCategoryCombo();
         SelectCategory(static_cast<std::uint16_t>(Document().m_nCurrentView));
@@ -325,7 +329,7 @@ bool CMainFrame::IsMarketOpen() const { return m_tick.IsMarketOpen(TickSettings(
 void CMainFrame::UpdateServerCombo()
 {
     m_bars->FillServerCombo(m_servers.GetServerChoices(ServerChoiceFilter::All));
-    m_bars->SelectServer(m_settings.m_nQuoteServer);
+    SelectQuoteServer(m_settings.m_nQuoteServer);
 }
 
 void CMainFrame::SelectQuoteServer(int nId)
@@ -340,16 +344,17 @@ void CMainFrame::SelectQuoteServer(int nId)
             return;
     }
     m_settings.m_nQuoteServer = s->m_nId;
+    // Errors were the old service's answers: every symbol gets a fresh start with the new one.
+    if (Updates())
+        Updates()->ClearUpdateErrors();
+    m_bars->SelectServer(s->m_nId);
 }
 
 void CMainFrame::OnSelChangeServerCombo()
 {
     const int id = m_bars->GetSelectedServer();
-    if (id < 0)
-        return;
-    SelectQuoteServer(id);
-    if (Updates())
-        Updates()->ClearUpdateErrors();
+    if (id >= 0)
+        SelectQuoteServer(id);
 }
 
 void CMainFrame::RefreshCategoryCombo()
@@ -511,6 +516,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A save made from that question (perhaps under a new name) joins the recent files, and
+    // the next start opens what was saved.
+    if (Document().GetPathName() != m_settings.m_strDocumentPath) {
+        m_settings.m_strDocumentPath = Document().GetPathName();
+        m_store.WriteString("document_path", m_settings.m_strDocumentPath);
+    }
+    m_documents.RecentFiles().Save(m_store);
+    m_store.Flush();
     event->accept();
     OnDestroy();
     emit closed();
@@ -527,6 +540,8 @@ void CMainFrame::OnDestroy()
     m_quotes.Shutdown();
     if (m_view)
         m_view->DetachDocument();
+    if (CGraphView* graph = m_panes ? m_panes->FindGraphView() : nullptr)
+        graph->DetachDocument();
     Document().RemoveView(this);
     m_features.Unregister();
 }
