@@ -170,4 +170,23 @@ bool AppendToFile(const std::string& path, std::string_view text)
     return ::close(fd) == 0 && ok;
 }
 
+bool MakePrivateDirectories(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    // Each missing level from the top down; one that another process made meanwhile is fine.
+    std::size_t pos = path.find_first_not_of('/');
+    while (pos != std::string::npos) {
+        const std::size_t slash = path.find('/', pos);
+        const std::string level = path.substr(0, slash);
+        if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST)
+            return false;
+        pos = slash == std::string::npos ? slash : path.find_first_not_of('/', slash);
+    }
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 }  // namespace tickora

@@ -19,5 +19,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* pErro
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* pError);
 // Appends text to a file, creating it when missing; false when it cannot be opened or written.
 bool AppendToFile(const std::string& path, std::string_view text);
+// Creates a directory and its missing parents, each owner-only (0700); directories that exist
+// are left as they are. true when the path is a directory afterwards.
+bool MakePrivateDirectories(const std::string& path);
 
 }  // namespace tickora
