@@ -139,7 +139,8 @@ public:
                                      const CPurchaseLot* pLot) const;
     bool RemoveTransaction(const CTransaction* pTransaction);
     void DeleteAllTransactions() { m_transactions.clear(); }
-    // Older files: every tranche becomes a Buy (or Short) transaction stamped "now".
+    // Older files: every tranche becomes a Buy (or Short) transaction stamped "now", and the
+    // tranche takes the same stamp (tranches of one symbol and type: now, now - 1, ...).
     void ConvertLotsToTransactions();
 
     // ---- view profiles ----

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 
 using namespace tickora;
@@ -175,7 +177,7 @@ void FillRichDocument(CQuotewellDoc& doc)
 // the fixture's value where the schema stores the member, the Init value where it does not.
 // The values of neighbouring fields differ, so a reader that swaps two of them fails here even
 // when the writer swaps them back.
-void ExpectSymbolAsStored(const CStockInfo& r, const FixtureSymbol& f, int s)
+void ExpectSymbolAsStored(const CStockInfo& r, const FixtureSymbol& f, int s, bool bConverted)
 {
     CStockInfo init;
     init.Init();
@@ -242,7 +244,10 @@ void ExpectSymbolAsStored(const CStockInfo& r, const FixtureSymbol& f, int s)
         EXPECT_EQ(l.m_tPurchaseDate, w.date) << i;
         EXPECT_EQ(l.m_dCommission, s >= 6 ? w.commission : 0) << i;
         EXPECT_EQ(l.m_dReserved, s >= 6 ? w.reserved : 0) << i;
-        EXPECT_EQ(l.m_tCreated, w.stamp) << i;
+        // A converted tranche takes the stamp of the transaction made from it.
+        if (!bConverted) {
+            EXPECT_EQ(l.m_tCreated, w.stamp) << i;
+        }
     }
     EXPECT_EQ(r.m_categoryIds, s >= 8 ? f.categories : std::vector<std::uint16_t>{});
 }
@@ -373,7 +378,7 @@ TEST_F(DocumentFile, EveryVersionOpensWithItsConversions)
         // the symbol upper-cased by "forceupper"; every other member as the fixture wrote it
         // where the record's schema stores it, and its Init value where it does not
         EXPECT_EQ(m.m_strSymbol, "MSFT");
-        ExpectSymbolAsStored(m, fixture.symbols[0], s);
+        ExpectSymbolAsStored(m, fixture.symbols[0], s, v <= 10);
         // d: an empty name becomes the symbol's own
         EXPECT_EQ(m.m_strIntradayFile, "MSFT.txt");
         EXPECT_EQ(m.m_strEodFile, s >= 7 ? "msft-eod.txt" : "MSFT.txt");
@@ -488,6 +493,40 @@ TEST_F(DocumentFile, TransactionsAndConvertedTranchesEndUpInDateOrder)
     for (int i = 0; i < d.GetTransactionCount(); ++i)
         shares.push_back(d.GetTransaction(i)->m_dShares);
     EXPECT_EQ(shares, (std::vector<double>{2, 1, 3}));
+}
+
+TEST_F(DocumentFile, EachConvertedTrancheFindsItsOwnTransaction)
+{
+    // Stored stamps of an old file (0 and one the file repeats) must not survive: editing or
+    // deleting a tranche later looks its transaction up by symbol, type and stamp.
+    clock.now = 900000000;
+    for (int v : {9, 10}) {
+        SCOPED_TRACE("version " + std::to_string(v));
+        FixtureDocument old = MakeVersionFixture(v);
+        old.symbols[0].lots = {{10, 50, 880000000, 1, 0, 0},
+                               {-5, 60, 881000000, 1, 0, 0},
+                               {20, 55, 879000000, 1, 0, 12345},
+                               {30, 52, 879000000, 1, 0, 12345}};
+        CQuotewellDoc d;
+        d.SetPorts(ports);
+        ASSERT_TRUE(OpenStkImage(d, BuildFixtureDocument(old), nullptr));
+        const CStockInfo& m = *d.GetSymbol(0);
+        ASSERT_EQ(m.GetLotCount(), 4);
+        std::set<const CTransaction*> found;
+        for (int i = 0; i < m.GetLotCount(); ++i) {
+            const CPurchaseLot* lot = m.GetLot(i);
+            const int type = lot->m_dShares < 0 ? TRANS_SHORT : TRANS_BUY;
+            const CTransaction* t = d.FindLotTransaction("MSFT", type, lot);
+            ASSERT_NE(t, nullptr) << "tranche " << i;
+            EXPECT_EQ(t->m_dShares, std::abs(lot->m_dShares)) << "tranche " << i;
+            EXPECT_EQ(t->m_tDate, lot->m_tPurchaseDate) << "tranche " << i;
+            found.insert(t);
+        }
+        EXPECT_EQ(found.size(), 4u);
+        // The first tranche of each type carries the one "now" of the conversion.
+        EXPECT_EQ(m.GetLot(0)->m_tCreated, 900000000);
+        EXPECT_EQ(m.GetLot(1)->m_tCreated, 900000000);
+    }
 }
 
 // ---- hostile files ----
