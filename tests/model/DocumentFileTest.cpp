@@ -559,13 +559,25 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
     };
     const std::string catTag = Bytes({0xFF, 0xFF, 1, 0, 9, 0}) + "CCategory";
 
-    struct Case { const char* why; std::string image; const char* error; };
+    struct Case {
+        const char* why;
+        std::string image;
+        const char* error;
+        StkFault fault = StkFault::Damaged;
+    };
     const Case cases[] = {
         {"empty file", "", "end of file"},
-        {"a newer version", with([](auto& d) { d.version = 13; }), "newer version"},
-        {"version 0", with([](auto& d) { d.version = 0; }), "version 0"},
-        {"a newer record schema", patched(2, Bytes({11, 0})), "schema 11"},
-        {"record schema 0", patched(2, Bytes({0, 0})), "schema 0"},
+        {"a newer version", with([](auto& d) { d.version = 13; }), "newer than 12",
+         StkFault::NewerVersion},
+        {"version 0", with([](auto& d) { d.version = 0; }), "version 0", StkFault::NotADocument},
+        {"a version word no version had", with([](auto& d) { d.version = 60874; }),
+         "version 60874", StkFault::NotADocument},
+        {"a newer record schema", patched(2, Bytes({11, 0})), "schema 11",
+         StkFault::NewerVersion},
+        {"record schema 0", patched(2, Bytes({0, 0})), "schema 0", StkFault::NotADocument},
+        {"no class table where the first object begins",
+         categoryMap(Bytes({1, 0, 100, 0, 3, 0, 0, 0})), "no class table",
+         StkFault::NotADocument},
         {"symbol count past the data", patched(8, Bytes({0xFF, 0xFF, 0xFF, 0x7F})), "count"},
         {"unknown class", categoryMap(Bytes({1, 0, 100, 0, 0xFF, 0xFF, 1, 0, 4, 0}) + "CFoo" +
                                       Bytes({0, 0})), "unknown class"},
@@ -596,6 +608,7 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
         const CStkReadResult r = ReadStkImage(doc, c.image);
         EXPECT_FALSE(r.bOk);
         EXPECT_NE(r.strError.find(c.error), std::string::npos) << r.strError;
+        EXPECT_EQ(r.fault, c.fault) << r.strError;
         EXPECT_TRUE(IsEmptyDocument(doc));
         EXPECT_FALSE(doc.IsModified());
     }
@@ -631,10 +644,19 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
     };
     std::string nullTransaction = with([](auto& d) { d.transactions.clear(); });
     nullTransaction.replace(nullTransaction.size() - 2, 2, Bytes({1, 0, 0, 0}));
+    // A file that ends right after the wrong entry: the count cannot fit the entries it
+    // announces, and the message still says what stands in the list.
+    const std::string shortNullProfile = nullProfile, shortNullTransaction = nullTransaction;
+    std::string backReferences = with([](auto& d) { d.transactions.clear(); });
+    backReferences.replace(backReferences.size() - 2, 2, Bytes({3, 0, 2, 0, 2, 0, 2, 0}));
     // Enough bytes after the NULL that the count itself is plausible.
     nullProfile.append(64, '\0');
     nullTransaction.append(64, '\0');
     const Patch patches[] = {
+        {"NULL ending the profile list", shortNullProfile, "empty entry in a list of CColumnProfile"},
+        {"NULL ending the transaction list", shortNullTransaction,
+         "empty entry in a list of CTransaction"},
+        {"references in place of transactions", backReferences, "already read"},
         {"negative tranche count", negativeLots, "negative count"},
         {"NULL in the profile list", nullProfile, "empty entry"},
         {"NULL in the transaction list", nullTransaction, "empty entry"},
@@ -705,6 +727,46 @@ TEST_F(DocumentFile, AFailedOpenSaysWhyAndLeavesTheDocumentEmpty)
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     EXPECT_FALSE(doc.OnOpenDocument(dir / "fifo"));  // refused, without waiting for a writer
     EXPECT_EQ(prompt.asked.size(), 4u);
+}
+
+TEST_F(DocumentFile, TheMessageTellsANonPortfolioFromANewerOneAndADamagedOne)
+{
+    std::string random;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        x = x * 1103515245u + 12345u;
+        random.push_back(static_cast<char>(x >> 16));
+    }
+    random[0] = static_cast<char>(0xCA);  // the word 60874
+    random[1] = static_cast<char>(0xED);
+    const std::string good = BuildFixtureDocument(MakeVersionFixture(12));
+    FixtureDocument newer = MakeVersionFixture(12);
+    newer.version = 14;
+    struct Case { const char* name; std::string bytes; const char* first; const char* detail; };
+    const Case cases[] = {
+        {"random.stk", random, "'%s' is not a portfolio file.", "version 60874"},
+        {"notes.stk", "Shopping list:\nmilk\n", "'%s' is not a portfolio file.", "version"},
+        {"newer.stk", BuildFixtureDocument(newer),
+         "'%s' was written by a newer version of the program and cannot be opened.",
+         "document version 14"},
+        {"cut.stk", good.substr(0, good.size() / 2), "'%s' is damaged and cannot be opened.",
+         "offset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.asked.clear();
+        const std::string path = dir / c.name;
+        WriteFile(path, c.bytes);
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        const std::string& text = prompt.asked[0];
+        const std::size_t eol = text.find('\n');
+        ASSERT_NE(eol, std::string::npos) << text;
+        EXPECT_EQ(text.substr(0, eol), SubstituteArgs(c.first, {path}));
+        EXPECT_NE(text.find(c.detail, eol), std::string::npos) << text;
+        if (std::string_view(c.name) != "newer.stk")
+            EXPECT_EQ(text.find("newer"), std::string::npos) << text;
+    }
 }
 
 // ---- the credentials guard ----
