@@ -764,8 +764,9 @@ TEST_F(DocumentFile, TheMessageTellsANonPortfolioFromANewerOneAndADamagedOne)
         ASSERT_NE(eol, std::string::npos) << text;
         EXPECT_EQ(text.substr(0, eol), SubstituteArgs(c.first, {path}));
         EXPECT_NE(text.find(c.detail, eol), std::string::npos) << text;
-        if (std::string_view(c.name) != "newer.stk")
+        if (std::string_view(c.name) != "newer.stk") {
             EXPECT_EQ(text.find("newer"), std::string::npos) << text;
+        }
     }
 }
 
