@@ -493,6 +493,9 @@ constexpr std::string_view kNewerVersionText =
     "'%s' was written by a newer version of the program and cannot be opened.\n(%s)";
 constexpr std::string_view kDamagedText = "'%s' is damaged and cannot be opened.\n(%s)";
 constexpr std::string_view kSaveFailedText = "Unable to save the document '%s'.\n%s";
+constexpr std::string_view kChangedOnDiskText =
+    "'%s' has been changed by another program since it was opened or last saved here.\n"
+    "Do you want to overwrite it?";
 constexpr std::string_view kInvalidCredentialsText =
     "Invalid user name or password;  Please try again.";
 constexpr std::string_view kDocumentRealm = "document";
@@ -588,7 +591,8 @@ bool OpenDocumentFile(CQuotewellDoc& doc, const std::string& path)
 {
     std::string image, error;
     std::string_view message = kOpenFailedText;
-    bool bOk = ReadWholeFile(path, image, &error, kMaxStkFileBytes);
+    CFileStamp stamp;
+    bool bOk = ReadWholeFile(path, image, &error, kMaxStkFileBytes, &stamp);
     if (!bOk) {
         doc.DeleteContents();
         doc.m_strCredentials.clear();
@@ -609,6 +613,7 @@ bool OpenDocumentFile(CQuotewellDoc& doc, const std::string& path)
         return false;
     }
     doc.SetPathName(path);
+    doc.m_diskState = CQuotewellDoc::CDiskState{ResolveLinks(path), stamp};
     return true;
 }
 
@@ -616,12 +621,25 @@ bool SaveDocumentFile(CQuotewellDoc& doc, const std::string& path)
 {
     if (!doc.m_strCredentials.empty() && !IsProtectedCredentials(doc.m_strCredentials))
         doc.m_strCredentials = ProtectCredentials(doc.m_strCredentials);
+    // Another copy of the program (or anything else) may have saved the file since this
+    // document read or wrote it: the last save would silently win.
+    const std::string target = ResolveLinks(path);
+    if (doc.m_diskState && doc.m_diskState->strPath == target) {
+        const std::optional<CFileStamp> now = GetFileStamp(target);
+        IPromptPort* pPrompt = doc.GetPorts().pPrompt;
+        if (now && *now != doc.m_diskState->stamp &&
+            (!pPrompt || pPrompt->Ask(SubstituteArgs(kChangedOnDiskText, {path}),
+                                      PromptButtons::YesNo) != PromptAnswer::Yes))
+            return false;
+    }
     std::string error;
+    CFileStamp stamp;
     const std::optional<std::string> image = WriteStkImage(doc, &error);
-    if (!image || !WriteFileAtomic(path, *image, &error)) {
+    if (!image || !WriteFileAtomic(path, *image, &error, &stamp)) {
         Tell(doc, SubstituteArgs(kSaveFailedText, {path, error}));
         return false;
     }
+    doc.m_diskState = CQuotewellDoc::CDiskState{target, stamp};
     doc.SetModifiedFlag(false);
     return true;
 }

@@ -687,6 +687,7 @@ void CQuotewellDoc::DeleteContents()
     DeleteViewProfiles();
     ResetExportFormats();  // the built-in formats again
     m_dwReserved = 0;
+    m_diskState.reset();
 }
 
 bool CQuotewellDoc::DoFileSave()

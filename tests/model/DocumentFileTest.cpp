@@ -879,6 +879,58 @@ TEST_F(DocumentFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     EXPECT_EQ(files, 1);  // no temporary file left behind
 }
 
+TEST_F(DocumentFile, SavingOverAFileAnotherCopyChangedAsksFirst)
+{
+    const std::string path = dir / "shared.stk";
+    FillRichDocument(doc);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    ASSERT_TRUE(doc.OnSaveDocument(path));  // its own last save: no question
+    EXPECT_TRUE(prompt.asked.empty());
+
+    // A second running copy opens the file and saves its own change.
+    CQuotewellDoc other;
+    ASSERT_TRUE(other.OnOpenDocument(path));
+    other.AddSymbol("OTHER");
+    ASSERT_TRUE(other.OnSaveDocument(path));
+    const std::string theirs = ReadFile(path);
+
+    prompt.answers = {PromptAnswer::No};
+    doc.AddSymbol("MINE");
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0], "'" + path + "' has been changed by another program since it was "
+                               "opened or last saved here.\nDo you want to overwrite it?");
+    EXPECT_EQ(ReadFile(path), theirs);
+    EXPECT_TRUE(doc.IsModified());
+
+    prompt.answers = {PromptAnswer::Yes};
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadFile(path), *WriteStkImage(doc));
+    EXPECT_EQ(prompt.asked.size(), 2u);
+    // Saved over it: the file is this document's again, and so is an edit in place detected.
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(prompt.asked.size(), 2u);
+    std::ofstream(path, std::ios::app) << "x";
+    EXPECT_FALSE(doc.OnSaveDocument(path));  // the default answer is No
+    EXPECT_EQ(prompt.asked.size(), 3u);
+
+    // Through a link to the file the question is the same.
+    prompt.answers = {PromptAnswer::Yes};
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    std::filesystem::create_symlink(path, dir / "link.stk");
+    CQuotewellDoc viaLink;
+    viaLink.SetPorts(ports);
+    ASSERT_TRUE(viaLink.OnOpenDocument(dir / "link.stk"));
+    // The first copy, unasked, would not save over a change: without a prompt it keeps off.
+    EXPECT_FALSE(other.OnSaveDocument(path));
+    CQuotewellDoc third;
+    ASSERT_TRUE(third.OnOpenDocument(path));
+    ASSERT_TRUE(third.OnSaveDocument(path));
+    EXPECT_FALSE(viaLink.OnSaveDocument(dir / "link.stk"));
+    EXPECT_EQ(prompt.asked.size(), 5u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.stk"));
+}
+
 TEST_F(DocumentFile, TheSaverPortSavesThroughTheFile)
 {
     CDocumentFileSaver saver;
