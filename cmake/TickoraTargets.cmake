@@ -14,6 +14,21 @@ if(TICKORA_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A file added to a folder re-runs the glob, but the code generator's stamp does not depend on
+# the list of files, so an existing build tree would never run moc over the new file. When the
+# list differs from the last configure, the stamp is removed and the generator runs again.
+function(tickora_rescan_moc name)
+  set(_list ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+  set(_old "")
+  if(EXISTS ${_list})
+    file(READ ${_list} _old)
+  endif()
+  if(NOT _old STREQUAL "${ARGN}")
+    file(WRITE ${_list} "${ARGN}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+  endif()
+endfunction()
+
 # tickora_library(<name> [QT] DEPS <targets...>)
 # Builds every .cpp of the calling folder (not of its subfolders) into one static library.
 # Files are picked up by glob so that adding a class never means editing shared build files.
@@ -35,6 +50,8 @@ function(tickora_library name)
   if(NOT ARG_QT)
     # The GUI-free layers must never see a Qt header.
     set_target_properties(${name} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
+  else()
+    tickora_rescan_moc(${name} ${_src})
   endif()
 endfunction()
 
@@ -55,6 +72,7 @@ function(tickora_test name)
     TICKORA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tk_testsupport GTest::gtest GTest::gmock)
+    tickora_rescan_moc(${name} ${_src})
   else()
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)

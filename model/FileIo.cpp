@@ -304,13 +304,34 @@ bool WriteFileAtomic(const std::string& requestedPath, std::string_view bytes, s
     return true;
 }
 
-bool AppendToFile(const std::string& path, std::string_view text)
+bool AppendToFile(const std::string& path, std::string_view text, std::string* pError)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        if (pError)
+            *pError = ErrnoText("Cannot open", path);
         return false;
-    const bool ok = WriteAll(fd, text);
-    return ::close(fd) == 0 && ok;
+    }
+    // A failed append is cut off again, so the file keeps exactly what it held before.
+    struct stat st{};
+    const bool bRegular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!WriteAll(fd, text) || (bRegular && ::fsync(fd) != 0)) {
+        const int saved = errno;
+        if (bRegular && ::ftruncate(fd, st.st_size) != 0) {
+            // The reason reported stays the write's.
+        }
+        ::close(fd);
+        errno = saved;
+        if (pError)
+            *pError = ErrnoText("Cannot write", path);
+        return false;
+    }
+    if (::close(fd) != 0) {
+        if (pError)
+            *pError = ErrnoText("Cannot write", path);
+        return false;
+    }
+    return true;
 }
 
 bool MakePrivateDirectories(const std::string& path)

@@ -38,8 +38,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
                      CFileStamp* pStamp = nullptr);
 // The file a path names after following symbolic links (the path itself when it is none).
 std::string ResolveLinks(const std::string& path);
-// Appends text to a file, creating it when missing; false when it cannot be opened or written.
-bool AppendToFile(const std::string& path, std::string_view text);
+// Appends text to a file, creating it when missing; false (and the reason) when it cannot be
+// opened or not every byte was written, and then the file is cut back to its old length.
+bool AppendToFile(const std::string& path, std::string_view text, std::string* pError = nullptr);
 // Creates a directory and its missing parents, each owner-only (0700); directories that exist
 // are left as they are. true when the path is a directory afterwards.
 bool MakePrivateDirectories(const std::string& path);

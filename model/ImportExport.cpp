@@ -19,11 +19,14 @@ namespace importexport {
 
 // ---- export ----
 
-void ExportSymbols(const CQuotewellDoc& doc, const std::string& path, const SymbolList* pSymbols,
-                   const CExportFormat* pFormat)
+bool ExportSymbols(const CQuotewellDoc& doc, const std::string& path, const SymbolList* pSymbols,
+                   const CExportFormat* pFormat, bool bAppend, std::string* pError)
 {
-    if (!pFormat)
-        return;
+    if (!pFormat) {
+        if (pError)
+            *pError = "No export format";
+        return false;
+    }
     const SymbolList& symbols = pSymbols ? *pSymbols : doc.GetSymbols();
     std::string text;
     if (!symbols.empty()) {
@@ -35,10 +38,9 @@ void ExportSymbols(const CQuotewellDoc& doc, const std::string& path, const Symb
     }
     // Without append the file holds exactly this export afterwards; replacing it in one
     // rename keeps the old export when the new one cannot be written.
-    if (doc.GetSettings().m_bExportAppend)
-        AppendToFile(path, text);
-    else
-        WriteFileAtomic(path, text, nullptr);
+    if (bAppend)
+        return AppendToFile(path, text, pError);
+    return WriteFileAtomic(path, text, pError);
 }
 
 // ---- symbol list import ----

@@ -19,9 +19,10 @@ inline constexpr unsigned long long kMaxImportFileBytes = 256ull * 1024 * 1024;
 
 namespace importexport {
 
-// Null symbols = every symbol. Nothing happens when the file cannot be opened.
-void ExportSymbols(const CQuotewellDoc& doc, const std::string& path, const SymbolList* pSymbols,
-                   const CExportFormat* pFormat);
+// Null symbols = every symbol. Appends, or replaces the file in one rename. true only when
+// every byte was written; otherwise false with the reason, and the file holds what it held.
+bool ExportSymbols(const CQuotewellDoc& doc, const std::string& path, const SymbolList* pSymbols,
+                   const CExportFormat* pFormat, bool bAppend, std::string* pError = nullptr);
 
 // A line that names a symbol: a letter or digit first, or one of "$#/@.^" before one.
 bool IsSymbolLine(std::string_view text);

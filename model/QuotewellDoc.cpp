@@ -607,10 +607,11 @@ void CQuotewellDoc::WriteFormattedRecord(std::string& out, const CStockInfo* pSy
                      CDisplayFormat::FromSettings(GetSettings(), Now()));
 }
 
-void CQuotewellDoc::ExportSymbols(const std::string& path, const SymbolList* pSymbols,
-                                  const CExportFormat* pFormat)
+bool CQuotewellDoc::ExportSymbols(const std::string& path, const SymbolList* pSymbols,
+                                  const CExportFormat* pFormat, std::string* pError)
 {
-    importexport::ExportSymbols(*this, path, pSymbols, pFormat);
+    return importexport::ExportSymbols(*this, path, pSymbols, pFormat,
+                                       GetSettings().m_bExportAppend, pError);
 }
 
 bool CQuotewellDoc::IsSymbolLine(std::string_view text)

@@ -209,9 +209,11 @@ public:
     void WriteFormattedRecord(std::string& out, const CStockInfo* pSymbol,
                               const std::vector<std::uint32_t>& columns, bool bQuote,
                               char chSeparator, bool bDecimal) const;
-    // Null symbols = every symbol. Nothing happens when the file cannot be opened.
-    void ExportSymbols(const std::string& path, const SymbolList* pSymbols,
-                       const CExportFormat* pFormat);
+    // Null symbols = every symbol. Appends with "export_append", else replaces the file in
+    // one rename. true only when every byte was written; otherwise false with the reason, and
+    // the file holds what it held before.
+    bool ExportSymbols(const std::string& path, const SymbolList* pSymbols,
+                       const CExportFormat* pFormat, std::string* pError = nullptr);
     static bool IsSymbolLine(std::string_view text);
     bool ImportSymbolList(const std::string& path);
     void ImportSymbolLines(std::string_view text);  // the text of a symbol list

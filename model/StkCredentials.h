@@ -7,23 +7,32 @@
 // of the file is not encrypted.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace tickora {
 
-using Sha256Digest = std::array<std::uint8_t, 32>;
-
-Sha256Digest Sha256(std::string_view data);
-Sha256Digest HmacSha256(std::string_view key, std::string_view message);
-// PBKDF2 (RFC 8018) with HMAC-SHA256 as the pseudo-random function.
+// PBKDF2 (RFC 8018) with HMAC-SHA256 as the pseudo-random function, computed by libcrypto.
 std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt,
                              std::uint32_t iterations, std::size_t keyLength);
 
 // Iterations used for newly protected credentials.
 inline constexpr std::uint32_t kCredentialIterations = 100000;
+
+// A stored guard may ask for at most this many iterations; more counts as a damaged file, so a
+// forged document cannot freeze the window for a minute at every attempt.
+inline constexpr std::uint32_t kMaxCredentialIterations = 1000000;
+
+// The parts of the protected form "$pbkdf2-sha256$<iterations>$<salt>$<hash>".
+struct ProtectedCredentials {
+    std::uint32_t iterations = 0;
+    std::string salt;
+    std::string hash;
+};
+// Reads the protected form; false for anything damaged (wrong prefix, a count of 0 or above the
+// maximum, a salt or hash that is not Base64, a hash that is not 32 bytes).
+bool ParseProtectedCredentials(std::string_view stored, ProtectedCredentials& out);
 
 // True when the stored text is the protected form (it starts with a '$', which the Base64
 // alphabet of the earlier form never holds).

@@ -9,10 +9,31 @@
 namespace tickora {
 
 enum : unsigned {
+    IDS_ADJUST_HISTORY_FOR_SPLIT = 129,
+    IDS_PROPERTIES = 134,
+    IDS_INTRADAY_DIR = 148,
+    IDS_ENDOFDAY_DIR = 149,
+    IDS_TRANSACTION_DATE = 151,    // the date format of a transaction row
+    IDS_CREATE_DIRECTORY = 153,
     IDS_ALL_SYMBOLS = 154,
     IDS_PORTFOLIO = 155,
+    IDS_PRINT_DATE = 159,          // the date format of a printed list's header
     IDS_SAVE_ENDOFDAY = 165,
+    IDS_MULTIPLE_SYMBOLS = 167,
+    IDS_DELETE_TRANSACTIONS = 193,
     IDS_SYMBOL_LOCKED = 500,
+    IDS_PRECISION_RANGE = 501,
+    IDS_INVALID_TIME = 511,
+    IDS_ENTER_TIMES = 512,
+    IDS_ENTER_DIRECTORY = 516,
+    IDS_CREATE_DIRECTORY_FAILED = 517,
+    IDS_NOT_A_DIRECTORY = 518,
+    IDS_SELL_MORE_THAN_HELD = 524,
+    IDS_NO_DIALUP_ENTRY = 526,
+    IDS_HISTORY_IS_PROGRAM_DIR = 533,
+    IDS_SPLIT_EXISTS = 539,
+    IDS_PREFERENCES = 1000,
+    IDS_PRINT_PAGE = 1012,
     IDS_SAVE_CHANGES = 0xF000,  // the framework's "Save changes to %s?"
     IDS_UNTITLED = 0xF001,
 };

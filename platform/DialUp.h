@@ -29,6 +29,14 @@ enum : int {
     DIALERR_BUSY = 4,         // a dial is already under way
 };
 
+// One entry as the Dial-Up page lists it: the name dialled and the id the system's connection
+// editor opens it by (empty when there is none).
+struct DialUpEntry {
+    std::string strName;
+    std::string strId;
+    bool operator==(const DialUpEntry&) const = default;
+};
+
 class IDialUp {
 public:
     virtual ~IDialUp() = default;
@@ -54,6 +62,24 @@ public:
     // The entries that can be dialled, from the last poll.
     virtual std::vector<std::string> Entries() const = 0;
     virtual std::string ErrorText(int error) const = 0;
+
+    // Lists the entries afresh, in the service's order: done(error, entries) runs later on the
+    // GUI thread (or at once); DIALERR_UNAVAILABLE when there is no service after all.
+    using ListCallback = std::function<void(int error, std::vector<DialUpEntry> entries)>;
+    virtual void ListEntries(ListCallback done)
+    {
+        std::vector<DialUpEntry> list;
+        for (const std::string& name : Entries())
+            list.push_back({name, {}});
+        done(IsAvailable() ? DIALERR_NONE : DIALERR_UNAVAILABLE, std::move(list));
+    }
+
+    // The system's own editor of connections, when one is installed: opens an entry by its id,
+    // or the creation of a new one; finished runs when the editor has closed. False when it
+    // could not be started (or the id cannot be passed on safely).
+    virtual bool CanEditEntries() const { return false; }
+    virtual bool EditEntry(const std::string& id, std::function<void()> finished) { return false; }
+    virtual bool CreateEntry(std::function<void()> finished) { return false; }
 
     // State changes of a dial: (state, error).
     std::function<void(int state, int error)> onStateChange;

@@ -2,12 +2,16 @@
 #include "platform/NetworkManagerDialUp.h"
 
 #include "platform/Codec.h"
+#include "platform/NmcliOutput.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+
+#include <memory>
+#include <utility>
 
 namespace tickora {
 
@@ -26,10 +30,23 @@ bool HasLineBreak(const std::string& text)
     return text.find_first_of("\r\n") != std::string::npos;
 }
 
+// A connection's UUID: hex digits and dashes only, so it can never read as an option.
+bool IsConnectionUuid(const std::string& id)
+{
+    if (id.size() < 32 || id.size() > 36)
+        return false;
+    for (char c : id) {
+        const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        if (!hex && c != '-') return false;
+    }
+    return id.front() != '-';
+}
+
 }  // namespace
 
 CNetworkManagerDialUp::CNetworkManagerDialUp(QString program, QObject* parent)
-    : QObject(parent), m_program(program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("nmcli")) : program)
+    : QObject(parent), m_program(program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("nmcli")) : program),
+      m_editor(QStandardPaths::findExecutable(QStringLiteral("nm-connection-editor")))
 {
     m_available = !m_program.isEmpty();
 }
@@ -44,18 +61,7 @@ CNetworkManagerDialUp::~CNetworkManagerDialUp()
 
 std::vector<std::string> CNetworkManagerDialUp::SplitTerseLine(const std::string& line)
 {
-    std::vector<std::string> fields(1);
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (c == '\\' && i + 1 < line.size()) {
-            fields.back() += line[++i];
-        } else if (c == ':') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
+    return tickora::SplitNmcliTerseLine(line);
 }
 
 QProcess* CNetworkManagerDialUp::Run(const QStringList& arguments)
@@ -103,14 +109,11 @@ void CNetworkManagerDialUp::OnPollFinished(int exitCode)
     m_available = true;
     std::map<std::string, std::string> states;
     std::vector<std::string> entries;
-    const QList<QByteArray> lines = process->readAllStandardOutput().split('\n');
-    for (const QByteArray& raw : lines) {
-        const std::string line = raw.trimmed().toStdString();
-        if (line.empty()) continue;
-        const std::vector<std::string> f = SplitTerseLine(line);
-        if (f[0].empty()) continue;
-        entries.push_back(f[0]);
-        states[f[0]] = f.size() > 2 ? f[2] : std::string();
+    const QByteArray output = process->readAllStandardOutput();
+    for (tickora::NmcliConnection& c :
+         tickora::ParseNmcliConnections(std::string_view(output.constData(), output.size()))) {
+        states[c.name] = std::move(c.state);
+        entries.push_back(std::move(c.name));
     }
     const bool wasUp = !m_dialled.empty() && m_states[m_dialled] == "activated";
     m_states = std::move(states);
@@ -225,6 +228,81 @@ std::string CNetworkManagerDialUp::ErrorText(int error) const
     if (error == DIALERR_BAD_INPUT) return "The dial-up entry or password contains a line break";
     if (error == DIALERR_BUSY) return "A dial is already under way";
     return m_lastError.empty() ? std::string("Undefined error") : m_lastError;
+}
+
+void CNetworkManagerDialUp::ListEntries(ListCallback done)
+{
+    if (m_program.isEmpty()) {
+        done(DIALERR_UNAVAILABLE, {});
+        return;
+    }
+    QProcess* process = Run({QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("NAME,UUID"),
+                             QStringLiteral("connection"), QStringLiteral("show")});
+    // The callback runs once, whichever of the two signals comes.
+    auto answer = std::make_shared<ListCallback>(std::move(done));
+    connect(process, &QProcess::finished, this, [this, process, answer](int exitCode, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (!*answer) return;
+        const ListCallback cb = std::exchange(*answer, {});
+        if (status == QProcess::NormalExit && exitCode == kNmNotRunning) {
+            m_available = false;
+            cb(DIALERR_UNAVAILABLE, {});
+            return;
+        }
+        if (status != QProcess::NormalExit || exitCode != 0) {
+            m_lastError = process->readAllStandardError().trimmed().toStdString();
+            cb(DIALERR_FAILED, {});
+            return;
+        }
+        std::vector<DialUpEntry> entries;
+        for (const QByteArray& raw : process->readAllStandardOutput().split('\n')) {
+            const std::string line = raw.trimmed().toStdString();
+            if (line.empty()) continue;
+            const std::vector<std::string> f = SplitTerseLine(line);
+            if (f[0].empty()) continue;
+            entries.push_back({f[0], f.size() > 1 ? f[1] : std::string()});
+        }
+        cb(DIALERR_NONE, std::move(entries));
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process, answer](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart || !*answer) return;
+        m_available = false;
+        process->deleteLater();
+        std::exchange(*answer, {})(DIALERR_UNAVAILABLE, {});
+    });
+    process->start(QIODevice::ReadOnly);
+}
+
+bool CNetworkManagerDialUp::StartEditor(const QStringList& arguments, std::function<void()> finished)
+{
+    if (m_editor.isEmpty()) return false;
+    auto* process = new QProcess(this);
+    process->setProgram(m_editor);
+    process->setArguments(arguments);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    auto done = std::make_shared<std::function<void()>>(std::move(finished));
+    connect(process, &QProcess::finished, this, [process, done] {
+        process->deleteLater();
+        if (*done) std::exchange(*done, {})();
+    });
+    connect(process, &QProcess::errorOccurred, this, [process, done](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        process->deleteLater();
+        if (*done) std::exchange(*done, {})();
+    });
+    process->start(QIODevice::NotOpen);
+    return true;
+}
+
+bool CNetworkManagerDialUp::EditEntry(const std::string& id, std::function<void()> finished)
+{
+    if (!IsConnectionUuid(id)) return false;
+    return StartEditor({QStringLiteral("--edit"), QString::fromStdString(id)}, std::move(finished));
+}
+
+bool CNetworkManagerDialUp::CreateEntry(std::function<void()> finished)
+{
+    return StartEditor({QStringLiteral("--create")}, std::move(finished));
 }
 
 std::unique_ptr<IDialUp> CreateDialUp()

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include <QProcess>
+#include <functional>
 
 class QTemporaryFile;
 
@@ -34,6 +35,13 @@ public:
     bool IsConnected(const std::string& entry) const override;
     std::vector<std::string> Entries() const override;
     std::string ErrorText(int error) const override;
+    void ListEntries(ListCallback done) override;
+    bool CanEditEntries() const override { return !m_editor.isEmpty(); }
+    bool EditEntry(const std::string& id, std::function<void()> finished) override;
+    bool CreateEntry(std::function<void()> finished) override;
+
+    // The connection editor to start (nm-connection-editor on PATH unless set).
+    void SetEditorProgram(QString program) { m_editor = std::move(program); }
 
     // How long nmcli itself waits for a connection before it gives up, in seconds.
     void SetDialWaitSeconds(int seconds) { m_waitSeconds = seconds; }
@@ -44,10 +52,12 @@ public:
 
 private:
     QProcess* Run(const QStringList& arguments);
+    bool StartEditor(const QStringList& arguments, std::function<void()> finished);
     void OnPollFinished(int exitCode);
     void OnDialFinished(int exitCode);
 
     QString m_program;
+    QString m_editor;
     bool m_available = false;
     int m_waitSeconds = 120;
     std::map<std::string, std::string> m_states;  // entry -> "activated", "activating", "" ...

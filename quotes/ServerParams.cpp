@@ -3,6 +3,7 @@
 
 #include "model/CharClass.h"
 #include "model/NumberText.h"
+#include "model/WebAddress.h"
 #include "quotes/QuoteServerList.h"
 #include "quotes/ServerParamsCodec.h"
 
@@ -195,23 +196,7 @@ void ApplyServerParams(std::string_view text, CQuoteServerList& servers)
 bool IsAcceptedLinkEntry(std::string_view entry)
 {
     const std::size_t comma = entry.find(',');
-    if (comma == std::string_view::npos)
-        return false;
-    std::string_view url = entry.substr(comma + 1);
-    std::size_t schemeLength = 0;
-    if (StartsWithNoCaseAscii(url, "http://"))
-        schemeLength = 7;
-    else if (StartsWithNoCaseAscii(url, "https://"))
-        schemeLength = 8;
-    else
-        return false;
-    for (char c : url) {
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F)
-            return false;
-    }
-    const std::string_view rest = url.substr(schemeLength);
-    const std::size_t hostEnd = rest.find_first_of("/?#");
-    return !rest.substr(0, hostEnd).empty();
+    return comma != std::string_view::npos && tickora::IsWebAddress(entry.substr(comma + 1));
 }
 
 SystemParams LoadSystemParams(const ServerParamsFile& file)

@@ -38,6 +38,7 @@ public:
     bool m_bInResponse = false;  // the response handler holds it: it must not be closed
     int m_nHandlerDepth = 0;     // >0 while one of its own notifications runs: never freed then
     Time64 m_tLastActivity = 0;
+    Time64 m_tStarted = 0;  // when the scheduler made it; bounds the request's whole life
     CQuoteServer* m_pServer = nullptr;  // chosen at start; not owned
     std::string m_strSentCookie;        // the cookie this request carried
 

@@ -202,6 +202,9 @@ bool CUpdateScheduler::DispatchNextUpdate()
     if (m_settings.m_bMultiQuote) {
         ScheduleUpdates();
     } else {
+        // One symbol per request holds a failed service just as batching does; without this
+        // a server that resets every connection would be asked again on every tick.
+        if (IsServiceHeld(EffectiveServerId(m_queue.front()))) return false;
         CStockInfo* head = m_queue.front();
         m_queue.erase(m_queue.begin());
         m_queued.erase(head);
@@ -221,7 +224,7 @@ bool CUpdateScheduler::ScheduleUpdates()
         m_queue.erase(m_queue.begin());
         return false;
     }
-    if (Now() - server->m_tLastFailure <= kServiceHoldSeconds) return false;  // the whole queue waits
+    if (IsServiceHeld(serviceId)) return false;  // the whole queue waits
 
     const std::size_t limit = static_cast<std::size_t>(std::max(1, server->m_nMms));
     std::vector<CStockInfo*> batch;
@@ -250,6 +253,7 @@ CUpdateClient* CUpdateScheduler::CreateActiveClient()
     m_active.push_back(m_factory.CreateClient(*this));
     CUpdateClient* client = m_active.back().get();
     client->m_tLastActivity = Now();
+    client->m_tStarted = client->m_tLastActivity;
     return client;
 }
 
@@ -337,18 +341,33 @@ void CUpdateScheduler::CloseAllClients()
     }
 }
 
+bool CUpdateScheduler::IsServiceHeld(int nServerId) const
+{
+    const CQuoteServer* server = m_servers.GetServerById(nServerId);
+    return server && Now() - server->m_tLastFailure <= kServiceHoldSeconds;
+}
+
 void CUpdateScheduler::HoldService(CQuoteServer* pServer)
 {
     if (pServer) pServer->m_tLastFailure = Now();
 }
 
+Time64 RequestDeadlineSeconds(int nInactivityTimeout)
+{
+    const Time64 timeout = std::max(1, nInactivityTimeout);
+    return std::max(timeout, std::min(timeout * kRequestDeadlineTimeouts, kRequestDeadlineCapSeconds));
+}
+
 void CUpdateScheduler::CheckTimeouts(int nSeconds)
 {
     const Time64 now = Now();
+    const Time64 deadline = RequestDeadlineSeconds(nSeconds);
     std::size_t i = 0;
     while (i < m_active.size()) {
         CUpdateClient* client = m_active[i].get();
-        if (now - client->m_tLastActivity >= nSeconds && !client->m_bInResponse) {
+        const bool silent = now - client->m_tLastActivity >= nSeconds;
+        const bool overdue = now - client->m_tStarted >= deadline;
+        if ((silent || overdue) && !client->m_bInResponse) {
             SetStatusText(UpdateString(IDS_REQUEST_TIMED_OUT));
             HoldService(client->m_pServer);  // a silent server is a failed exchange too
             if (CloseClient(client)) continue;

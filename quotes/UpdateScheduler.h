@@ -64,6 +64,12 @@ struct CUpdatePorts {
 
 // A service that answered badly is not asked again for this long (seconds, strictly more).
 inline constexpr Time64 kServiceHoldSeconds = 5;
+// However often a server sends a byte, a request lives at most this many inactivity time-outs,
+// and never longer than the cap: a server that drips its answer cannot keep a connection (and
+// every symbol waiting behind it) for ever.
+inline constexpr int kRequestDeadlineTimeouts = 3;
+inline constexpr Time64 kRequestDeadlineCapSeconds = 600;
+Time64 RequestDeadlineSeconds(int nInactivityTimeout);
 
 class CUpdateScheduler final : public IQuoteRequestPort {
 public:
@@ -159,6 +165,7 @@ private:
     CUpdateClient* CreateActiveClient();
     void InsertAtHead(const std::vector<CStockInfo*>& symbols);
     void HoldService(CQuoteServer* pServer);
+    bool IsServiceHeld(int nServerId) const;
     int EffectiveServerId(const CStockInfo* pSymbol) const;
     int MaxConnections() const;
 

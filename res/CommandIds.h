@@ -55,6 +55,15 @@ inline constexpr unsigned ID_GRAPH_INTRADAY = 32843;
 inline constexpr unsigned ID_GRAPH_ENDOFDAY = 32844;
 inline constexpr unsigned ID_GRAPH_ALLOCATION = 32858;
 inline constexpr unsigned ID_GRAPH_CLOSE = 32862;
+// The chart's own context-menu commands.
+inline constexpr unsigned ID_GRAPH_SELECTDAY = 32859;
+inline constexpr unsigned ID_GRAPH_MOVINGAVERAGE = 32875;
+inline constexpr unsigned ID_RANGE_ALLDATA = 32884;
+inline constexpr unsigned ID_RANGE_52WEEKS = 32885;
+inline constexpr unsigned ID_RANGE_26WEEKS = 32886;
+inline constexpr unsigned ID_RANGE_13WEEKS = 32887;
+inline constexpr unsigned ID_RANGE_CUSTOM = 32888;
+inline constexpr unsigned ID_GRAPH_LIMITLINES = 32900;
 
 // Categories and sorting
 inline constexpr unsigned ID_CATEGORY_EXPORT = 32807;

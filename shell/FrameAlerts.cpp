@@ -2,7 +2,7 @@
 
 #include "platform/Codec.h"
 #include "res/Resources.h"
-#include "shell/AlertSound.h"
+#include "platform/AlertSound.h"
 #include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
 
@@ -34,6 +34,11 @@ CFrameAlerts::CFrameAlerts(QWidget& window, CAlertState& alerts, const CSettings
     m_effects.flashWindow = [this] { QApplication::alert(&m_window, 0); };
     m_effects.beep = [] { QApplication::beep(); };
     m_effects.playSound = [this](const QString& file) { m_sound->Play(file); };
+    // A sound that cannot be played beeps as the beep alert does.
+    m_sound->beep = [this] {
+        if (m_effects.beep)
+            m_effects.beep();
+    };
 }
 
 CFrameAlerts::~CFrameAlerts() = default;

@@ -2,6 +2,7 @@
 
 #include "shell/CommandRouter.h"
 #include "shell/MainFrame.h"
+#include "shell/PrefsFeature.h"
 
 namespace tickora {
 
@@ -23,6 +24,8 @@ void CFrameFeatures::Register(CCommandRouter& router)
     AddTarget(m_frame.Documents());
     AddTarget(m_frame.AlertUnit());
     AddTarget(m_frame.Bars());
+
+    Add<CPrefsFeature>(m_frame);
 
     // Features. Each gets its context from the frame's public services (Settings(),
     // Document(), RunModal(), SetStatusText(), SaveSettings(), the window itself) and is

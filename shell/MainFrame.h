@@ -102,6 +102,7 @@ public:
     COneSecondScheduler& Scheduler() { return m_tick; }
     CUpdateScheduler* Updates() const { return m_quotes.Updates(); }
     CNetworkSession* Session() const { return m_quotes.Session(); }
+    IDialUp* DialUpService() const { return m_services.pDialUp; }
     // The "dialup" and "lan" switches: dial-up on or off for this run only.
     void SetDialUpOverride(std::optional<bool> enabled);
     CAlertState& Alerts() { return m_alerts; }

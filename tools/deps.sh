@@ -4,13 +4,13 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-charts-dev qt6-svg-dev
-  qt6-qpa-plugins libgl1-mesa-dev qtkeychain-qt6-dev
+  build-essential cmake ninja-build pkg-config git libssl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev
+  qt6-qpa-plugins libgl1-mesa-dev qtkeychain-qt6-dev libxcb1-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   gnome-keyring dbus dbus-x11 libsecret-tools
-  tinyproxy xvfb xauth locales tzdata
+  tinyproxy xvfb xauth locales tzdata poppler-utils openbox x11-utils xdotool
 )
 
 missing=()

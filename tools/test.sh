@@ -50,6 +50,7 @@ done
 step "Real peers: a private keyring and a real HTTP proxy"
 bash tools/keyring-test.sh build  # Secret Service tests on a private keyring
 bash tools/proxy-test.sh build  # both HTTP clients through a real tinyproxy with Basic auth
+bash tools/wm-test.sh build  # the ticker bar docked under Xvfb + openbox, read with xprop, driven by xdotool
 
 step "Main build"
 run_ctest --test-dir build -j "$JOBS"

@@ -9,6 +9,7 @@
 #include "model/Strings.h"
 #include "platform/Codec.h"
 #include "res/CommandIds.h"
+#include "views/SortMenu.h"
 #include "views/SymbolListModel.h"
 
 #include <QApplication>
@@ -142,24 +143,18 @@ CBaseReportView::CBaseReportView(CQuotewellDoc* pDoc, QWidget* parent)
 {
     SetShowSelAlways(true);
     SetSmallImageWidth(kSmallIconSize);
-    constexpr double kStoredDigitWidth = 6.0;
-    const double digit = fontMetrics().horizontalAdvance(QStringLiteral("0123456789")) / 10.0;
-    m_dColumnScale = std::clamp(digit / kStoredDigitWidth, 1.0, 4.0);
     m_model->SetFormatSource([this] {
         return m_pDoc ? CDisplayFormat::FromSettings(m_pDoc->GetSettings(), m_pDoc->Now())
                       : CDisplayFormat{};
     });
     setModel(m_model);
 
-    QHeaderView* hdr = header();
-    hdr->setSectionsClickable(true);
-    hdr->setSectionsMovable(true);
-    hdr->setSortIndicatorShown(true);
-    hdr->setSortIndicator(-1, SortIndicatorOrder(true));
-    hdr->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(hdr, &QHeaderView::sectionClicked, this, &CBaseReportView::OnSectionClicked);
-    connect(hdr, &QHeaderView::sectionMoved, this, &CBaseReportView::OnSectionMoved);
-    connect(hdr, &QHeaderView::sectionResized, this, &CBaseReportView::OnSectionResized);
+    m_wndHeader = new CSortHeaderCtrl(this);
+    setHeader(m_wndHeader);
+    m_wndHeader->SetDragCallback([this](int nFrom, int nTo) { OnDragColumn(nFrom, nTo); });
+    connect(m_wndHeader, &QHeaderView::sectionClicked, this, &CBaseReportView::OnSectionClicked);
+    connect(m_wndHeader, &QHeaderView::sectionResized, this,
+            &CBaseReportView::OnSectionResized);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CBaseReportView::OnSelectionChanged);
     connect(this, &QAbstractItemView::clicked, this, &CBaseReportView::OnRowClicked);
@@ -550,14 +545,7 @@ void CBaseReportView::SetSortImage()
         if (prof->m_nSortField != -1)
             pos = m_model->ColumnOfField(prof->m_nSortField);
     }
-    header()->setSortIndicator(pos, SortIndicatorOrder(asc));
-}
-
-Qt::SortOrder CBaseReportView::SortIndicatorOrder(bool bAscending)
-{
-    // The list's triangle points up for ascending; Qt's header draws Qt::AscendingOrder as a
-    // downward arrow (QStyleOptionHeader::SortDown), so the order it is given is the other one.
-    return bAscending ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_wndHeader->SetSortImage(pos, asc);
 }
 
 // ---- rows and selection -------------------------------------------------------------------
@@ -581,18 +569,6 @@ std::vector<CStockInfo*> CBaseReportView::GetRowSymbols() const
             out.push_back(s);
     }
     return out;
-}
-
-std::vector<int> CBaseReportView::GetSelectedRows() const
-{
-    std::vector<int> rows;
-    for (const QItemSelectionRange& range : selectionModel()->selection()) {
-        for (int r = range.top(); r <= range.bottom(); ++r)
-            rows.push_back(r);
-    }
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    return rows;
 }
 
 std::vector<CStockInfo*> CBaseReportView::GetSelectedSymbols() const
@@ -670,16 +646,6 @@ int CBaseReportView::GetColumnSubItem(int nPos) const
     return nPos >= 0 && nPos < m_model->ColumnCount() ? m_model->GetColumn(nPos).nSubItem : 0;
 }
 
-int CBaseReportView::DisplayWidth(int nStoredWidth) const
-{
-    return nStoredWidth > 0 ? static_cast<int>(std::lround(nStoredWidth * m_dColumnScale)) : 0;
-}
-
-int CBaseReportView::StoredWidth(int nDisplayWidth) const
-{
-    return nDisplayWidth > 0 ? static_cast<int>(std::lround(nDisplayWidth / m_dColumnScale)) : 0;
-}
-
 int CBaseReportView::GetColumnWidth(int nPos) const
 {
     return nPos >= 0 && nPos < m_model->ColumnCount() ? StoredWidth(header()->sectionSize(nPos))
@@ -745,19 +711,6 @@ void CBaseReportView::OnDragColumn(int nFrom, int nTo)
     SetSortImage();
 }
 
-void CBaseReportView::OnSectionMoved(int /*logical*/, int oldVisual, int newVisual)
-{
-    if (m_bOwnHeaderChange)
-        return;
-    // The header's own move is undone: the columns move in the model instead, so a column's
-    // list position is always its header position.
-    m_bOwnHeaderChange = true;
-    header()->moveSection(newVisual, oldVisual);
-    m_bOwnHeaderChange = false;
-    const int nTo = newVisual > oldVisual ? newVisual + 1 : newVisual;
-    OnDragColumn(oldVisual, nTo);
-}
-
 void CBaseReportView::OnSectionResized(int /*logical*/, int /*oldSize*/, int /*newSize*/)
 {
     if (m_bOwnHeaderChange || !m_pDoc)
@@ -777,40 +730,7 @@ void CBaseReportView::OnSectionClicked(int logical)
 void CBaseReportView::BuildSortMenu(QMenu* pPopup,
                                     const std::function<QAction*(unsigned)>& actionFor)
 {
-    if (!pPopup)
-        return;
-    const QList<QAction*> actions = pPopup->actions();
-    for (int i = 2; i < actions.size(); ++i) {
-        pPopup->removeAction(actions[i]);
-        if (actions[i]->parent() == pPopup)
-            delete actions[i];
-    }
-    const CColumnProfile* prof = CurrentProfile();
-    if (!prof)
-        return;
-    for (const auto& col : prof->m_columns) {
-        if (!col->m_bShown)
-            continue;
-        const unsigned id = ID_SORT_BYFIELD_FIRST + static_cast<unsigned>(col->m_nFieldId);
-        bool present = false;
-        for (QAction* a : pPopup->actions()) {
-            if (a->data().toUInt() == id)
-                present = true;
-        }
-        if (present)
-            continue;
-        QAction* a = actionFor ? actionFor(id) : nullptr;
-        if (!a) {
-            a = new QAction(pPopup);
-            connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        }
-        a->setText(QStringLiteral("by %1").arg(FromAnsi(col->m_strTitle)));
-        a->setData(id);
-        a->setCheckable(true);
-        a->setChecked(col->m_nFieldId == prof->m_nSortField);
-        a->setEnabled(true);
-        pPopup->addAction(a);
-    }
+    FillSortMenu(pPopup, CurrentProfile(), actionFor, [this](unsigned id) { OnCommand(id); });
 }
 
 // ---- the TOTAL row ------------------------------------------------------------------------
@@ -859,7 +779,7 @@ bool CBaseReportView::OnCommand(unsigned id)
         SortByField(static_cast<int>(id - ID_SORT_BYFIELD_FIRST));
         return true;
     }
-    return false;
+    return OnPrintCommand(id);
 }
 
 bool CBaseReportView::OnUpdateCommand(CCmdUI& ui)
@@ -874,7 +794,7 @@ bool CBaseReportView::OnUpdateCommand(CCmdUI& ui)
         ui.SetCheck(static_cast<int>(ui.id - ID_SORT_BYFIELD_FIRST) == GetSortField());
         return true;
     }
-    return false;
+    return OnUpdatePrintCommand(ui);
 }
 
 }  // namespace tickora

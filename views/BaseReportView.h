@@ -10,6 +10,7 @@
 
 #include "model/DocumentPorts.h"
 #include "model/ColumnProfile.h"
+#include "controls/SortHeaderCtrl.h"
 #include "platform/CmdTarget.h"
 #include "views/ListViewEx.h"
 #include "views/StateIcons.h"
@@ -72,15 +73,13 @@ public:
     // lParamSort = field id, plus 0x80000000 for descending.
     static int CompareSymbols(const CStockInfo* p1, const CStockInfo* p2,
                               std::uint32_t lParamSort);
-    // The header order that draws the triangle pointing up for ascending, down for descending.
-    static Qt::SortOrder SortIndicatorOrder(bool bAscending);
+    CSortHeaderCtrl* SortHeader() const { return m_wndHeader; }
 
     // ---- rows and selection ----
     int FindSymbolRow(const CStockInfo* pStock) const;  // null finds the TOTAL row
     CStockInfo* GetRowSymbol(int nRow) const;
     std::vector<CStockInfo*> GetRowSymbols() const;       // every row's symbol, TOTAL skipped
     std::vector<CStockInfo*> GetSelectedSymbols() const;  // in row order, TOTAL skipped
-    std::vector<int> GetSelectedRows() const;              // in row order, TOTAL included
     int CountSelected(bool bSkipCash) const;
     void SelectRows(const std::vector<int>& rows);
     CSymbolListModel* ListModel() const { return m_model; }
@@ -92,7 +91,8 @@ public:
     // column with the command id ID_SORT_BYFIELD_FIRST + field id (also in QAction::data()).
     // actionFor gives the frame's routed action for an id; without it the view makes its own
     // actions, which run OnCommand when triggered.
-    void BuildSortMenu(QMenu* pPopup, const std::function<QAction*(unsigned)>& actionFor = {});
+    void BuildSortMenu(QMenu* pPopup,
+                       const std::function<QAction*(unsigned)>& actionFor = {}) override;
     void GetColumnFieldIds(std::vector<std::uint32_t>& ids) const;
     // A column the user dropped at another header position (insert-before semantics: nTo is
     // the position it goes in front of). Position 0 stays the symbol column.
@@ -121,14 +121,6 @@ public:
                       int nSubItem) override;
     void DeleteColumn(int nPos) override;
 
-    // Stored column widths were sized for an 8-point dialog font whose digits are 6 pixels
-    // wide; the list shows them scaled to its own font (never narrower), so a default column
-    // still holds its numbers. Fixed when the list is made, so every width read back is the
-    // stored one again.
-    double ColumnScale() const { return m_dColumnScale; }
-    int DisplayWidth(int nStoredWidth) const;
-    int StoredWidth(int nDisplayWidth) const;
-
 signals:
     // A full rebuild: the frame refills its view chooser and selects the current view id.
     void viewChoicesChanged();
@@ -145,7 +137,6 @@ private:
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
     void OnRowClicked(const QModelIndex& index);
     void NotifySingleSelection();
-    void OnSectionMoved(int logical, int oldVisual, int newVisual);
     void OnSectionResized(int logical, int oldSize, int newSize);
     void OnSectionClicked(int logical);
     void ReinsertColumns();
@@ -154,13 +145,13 @@ private:
     ITickerPort* Ticker() const;
 
     CQuotewellDoc* m_pDoc;
+    CSortHeaderCtrl* m_wndHeader = nullptr;
     CSymbolListModel* m_model;
     CStateIcons m_icons;
     bool m_bResortPending = false;
     bool m_bAllowResort = true;
     bool m_bTotalsPending = false;
     bool m_bOwnHeaderChange = false;  // header changes made by the view itself
-    double m_dColumnScale = 1.0;
     bool m_bRestoringSelection = false;  // an all-rows hint selects the same rows again
 };
 

@@ -1,15 +1,16 @@
 #include "views/ListViewEx.h"
 
+#include "printing/ListPrintService.h"
+#include "res/CommandIds.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
-#include <QToolTip>
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
 
 namespace tickora {
 
@@ -23,29 +24,6 @@ constexpr int kCellOffset = 12;
 constexpr int kCellMargin = 6;
 constexpr int kMinEditorWidth = 50;
 constexpr int kIconGap = 2;
-
-// The editor that EditSubLabel lays over a cell: Escape cancels, Return or leaving it commits.
-class CellEditor : public QLineEdit {
-public:
-    CellEditor(QWidget* parent, std::function<void(bool)> done)
-        : QLineEdit(parent), m_done(std::move(done))
-    {
-        connect(this, &QLineEdit::editingFinished, this, [this] { m_done(false); });
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        if (event->key() == Qt::Key_Escape) {
-            m_done(true);
-            return;
-        }
-        QLineEdit::keyPressEvent(event);
-    }
-
-private:
-    std::function<void(bool)> m_done;
-};
 
 // The image half covered by the colour where it is not transparent, as a selected row shows it.
 QPixmap BlendWithHighlight(const QPixmap& image, const QColor& highlight)
@@ -122,7 +100,11 @@ void CListViewExDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->restore();
 }
 
-CListViewEx::CListViewEx(QWidget* parent) : QTreeView(parent)
+CListViewEx::CListViewEx(QWidget* parent)
+    : QTreeView(parent),
+      m_tips(this, [this](int row, int col, const QRect& cell, QString* text, int* xOffset) {
+          return IsCellCut(row, col, cell, text, xOffset);
+      })
 {
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -137,13 +119,69 @@ CListViewEx::CListViewEx(QWidget* parent) : QTreeView(parent)
     setMouseTracking(true);
     setItemDelegate(new CListViewExDelegate(this));
     header()->setStretchLastSection(false);
+    constexpr double kStoredDigitWidth = 6.0;
+    const double digit = fontMetrics().horizontalAdvance(QStringLiteral("0123456789")) / 10.0;
+    m_dColumnScale = std::clamp(digit / kStoredDigitWidth, 1.0, 4.0);
+}
+
+int CListViewEx::DisplayWidth(int nStoredWidth) const
+{
+    return nStoredWidth > 0 ? static_cast<int>(std::lround(nStoredWidth * m_dColumnScale)) : 0;
+}
+
+int CListViewEx::StoredWidth(int nDisplayWidth) const
+{
+    return nDisplayWidth > 0 ? static_cast<int>(std::lround(nDisplayWidth / m_dColumnScale)) : 0;
+}
+
+std::vector<int> CListViewEx::GetSelectedRows() const
+{
+    std::vector<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void CListViewEx::BuildSortMenu(QMenu* /*pPopup*/,
+                                const std::function<QAction*(unsigned)>& /*actionFor*/)
+{
+}
+
+bool CListViewEx::OnPrintCommand(unsigned id)
+{
+    if (id != ID_FILE_PRINT && id != ID_FILE_PRINT_PREVIEW && id != ID_FILE_PRINT_DIRECT)
+        return false;
+    if (!m_pPrint || !model() || model()->rowCount() == 0)
+        return true;
+    const CItemModelPrintSource source(*model());
+    if (id == ID_FILE_PRINT_PREVIEW)
+        m_pPrint->Preview(source);
+    else
+        m_pPrint->Print(source);
+    return true;
+}
+
+bool CListViewEx::OnUpdatePrintCommand(CCmdUI& ui) const
+{
+    if (ui.id != ID_FILE_PRINT && ui.id != ID_FILE_PRINT_PREVIEW && ui.id != ID_FILE_PRINT_DIRECT)
+        return false;
+    ui.Enable(m_pPrint && model() && model()->rowCount() > 0);
+    return true;
 }
 
 CListViewEx::~CListViewEx()
 {
     // The editor would report its end into a half-destroyed view when the viewport deletes it.
-    m_editEnding = true;
-    delete m_editor.data();
+    if (m_editor) {
+        m_editor->disconnect(this);
+        delete m_editor.data();
+    }
 }
 
 bool CListViewEx::SetFullRowSel(bool bFullRow)
@@ -254,17 +292,7 @@ int CListViewEx::CellRectFromPoint(const QPoint& pt, QRect* pCellRect, int* pCol
         *pCol = 0;
     if (!header() || header()->count() == 0)
         return -1;
-    const QModelIndex idx = indexAt(pt);
-    if (!idx.isValid())
-        return -1;
-    if (pCol)
-        *pCol = idx.column();
-    if (pCellRect) {
-        QRect r = visualRect(idx);
-        r.setRight(std::min(r.right(), viewport()->rect().right()));
-        *pCellRect = r;
-    }
-    return idx.row();
+    return ListCellRectFromPoint(*this, pt, pCellRect, pCol);
 }
 
 int CListViewEx::ColumnLeft(int nCol) const
@@ -272,7 +300,7 @@ int CListViewEx::ColumnLeft(int nCol) const
     return columnViewportPosition(nCol);
 }
 
-QLineEdit* CListViewEx::EditSubLabel(int nItem, int nCol)
+CInPlaceEdit* CListViewEx::EditSubLabel(int nItem, int nCol)
 {
     if (!model() || nItem < 0 || nItem >= model()->rowCount())
         return nullptr;
@@ -303,16 +331,16 @@ QLineEdit* CListViewEx::EditSubLabel(int nItem, int nCol)
     QRect r(left + 4, rowRect.top(), 0, rowRect.height());
     r.setRight(std::min(r.left() + width - 3, viewport()->rect().right()));
 
-    m_editRow = nItem;
-    m_editSubItem = SubItemAt(nCol);
-    m_editItemData = ItemData(nItem);
-    m_editEnding = false;
-    auto* editor = new CellEditor(viewport(), [this](bool cancelled) { FinishEdit(cancelled); });
-    editor->setObjectName(QString::number(kInPlaceEditId));
+    auto* editor = new CInPlaceEdit(nItem, SubItemAt(nCol), ItemData(nItem),
+                                    idx.data(Qt::DisplayRole).toString(), viewport());
+    editor->SetFocusTarget(this);
     editor->setAlignment(align | Qt::AlignVCenter);
-    editor->setText(idx.data(Qt::DisplayRole).toString());
     editor->setGeometry(r);
-    editor->selectAll();
+    connect(editor, &CInPlaceEdit::endLabelEdit, this,
+            [this](int item, int subItem, void* data, const QString& text, bool cancelled) {
+                m_editor = nullptr;
+                emit subLabelEditEnded(item, subItem, data, text, cancelled);
+            });
     editor->show();
     editor->setFocus();
     m_editor = editor;
@@ -321,24 +349,29 @@ QLineEdit* CListViewEx::EditSubLabel(int nItem, int nCol)
 
 void CListViewEx::FinishEdit(bool bCancelled)
 {
-    if (!m_editor || m_editEnding)
-        return;
-    m_editEnding = true;
-    QLineEdit* editor = m_editor;
-    const QString text = editor->text();
-    m_editor = nullptr;
-    editor->hide();
-    editor->deleteLater();
-    emit subLabelEditEnded(m_editRow, m_editSubItem, m_editItemData, text, bCancelled);
-    m_editEnding = false;
+    if (m_editor)
+        m_editor->EndEdit(bCancelled);
 }
 
 void CListViewEx::HideTitleTip()
 {
-    if (m_bTipShown) {
-        QToolTip::hideText();
-        m_bTipShown = false;
-    }
+    m_tips.Hide();
+}
+
+bool CListViewEx::IsCellCut(int nRow, int nCol, const QRect& rcCell, QString* pText,
+                            int* pxOffset) const
+{
+    const QString text = CellText(nRow, nCol);
+    int width = rcCell.width();
+    if (nCol == 0)
+        width -= IconAreaWidth();
+    const int offset = nCol == 0 ? kLabelOffset : kCellOffset;
+    if (MakeShortString(fontMetrics(), text, width, offset) == text)
+        return false;
+    *pText = text;
+    // The tip's text starts where the painted one does.
+    *pxOffset = nCol == 0 ? IconAreaWidth() + kLabelMargin - 1 : kCellMargin - 1;
+    return true;
 }
 
 void CListViewEx::paintEvent(QPaintEvent* event)
@@ -395,31 +428,15 @@ void CListViewEx::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
 
 void CListViewEx::mouseMoveEvent(QMouseEvent* event)
 {
-    if (event->buttons() == Qt::NoButton && event->modifiers() == Qt::NoModifier &&
-        m_bTitleTips) {
-        QRect cell;
-        int col = 0;
-        const QPoint pt = event->position().toPoint();
-        const int row = CellRectFromPoint(pt, &cell, &col);
-        bool shown = false;
-        if (row >= 0 && viewport()->childAt(pt) == nullptr && QApplication::focusWidget()) {
-            const QString text = CellText(row, col);
-            int width = cell.width();
-            if (col == 0)
-                width -= IconAreaWidth();
-            const int offset = col == 0 ? kLabelOffset : kCellOffset;
-            if (MakeShortString(fontMetrics(), text, width, offset) != text) {
-                const int xoff = col == 0 ? m_cxSmallImage + 3 : 5;
-                QToolTip::showText(viewport()->mapToGlobal(cell.topLeft() + QPoint(xoff, 0)),
-                                   text, viewport(), cell);
-                m_bTipShown = true;
-                shown = true;
-            }
-        }
-        if (!shown)
-            HideTitleTip();
-    }
+    m_tips.OnMouseMove(*event);
     QTreeView::mouseMoveEvent(event);
+}
+
+bool CListViewEx::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        m_tips.OnLeave();
+    return QTreeView::viewportEvent(event);
 }
 
 void CListViewEx::keyPressEvent(QKeyEvent* event)
@@ -430,11 +447,12 @@ void CListViewEx::keyPressEvent(QKeyEvent* event)
 
 void CListViewEx::scrollContentsBy(int dx, int dy)
 {
-    // Scrolling ends an open cell edit: the editor would otherwise float over another cell.
+    // Scrolling ends an open cell edit: the list takes the focus, which ends the editor (and
+    // ends it here when no window is active to move the focus).
     if (m_editor && m_editor->hasFocus())
         setFocus();
-    if (m_editor)
-        FinishEdit(false);
+    FinishEdit(false);
+    HideTitleTip();
     QTreeView::scrollContentsBy(dx, dy);
 }
 

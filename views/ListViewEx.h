@@ -8,14 +8,23 @@
 // column's sub-item, for the symbol list a field id) on a horizontal header section.
 #pragma once
 
-#include <QLineEdit>
+#include "controls/CellTitleTips.h"
+#include "controls/InPlaceEdit.h"
+#include "platform/CmdTarget.h"
+
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
-class QLineEdit;
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
 
 namespace tickora {
+
+class CListPrintService;
 
 inline constexpr int ListItemDataRole = Qt::UserRole + 1;
 inline constexpr int ListSubItemRole = Qt::UserRole + 2;
@@ -39,7 +48,7 @@ class CListViewEx : public QTreeView {
     Q_OBJECT
 public:
     // The editor's object name stands for the list's in-place edit control id.
-    static constexpr int kInPlaceEditId = 1200;
+    static constexpr int kInPlaceEditId = CInPlaceEdit::kControlId;
     static constexpr int kSmallIconSize = 16;
 
     explicit CListViewEx(QWidget* parent = nullptr);
@@ -55,9 +64,13 @@ public:
     // "view_grid": 0 none, 1 dotted, 2 solid.
     void ApplyGridSetting(int nViewGrid);
 
-    void SetTitleTips(bool bOn) { m_bTitleTips = bOn; }
-    bool GetTitleTips() const { return m_bTitleTips; }
-    bool IsTitleTipShown() const { return m_bTipShown; }
+    void SetTitleTips(bool bOn) { m_tips.SetEnabled(bOn); }
+    bool GetTitleTips() const { return m_tips.IsEnabled(); }
+    bool IsTitleTipShown() const { return m_tips.Tip().IsShown(); }
+    const CTitleTip& TitleTip() const { return m_tips.Tip(); }
+    // Whether the list cuts the cell's text as it paints it; its whole text and the x offset
+    // at which the list draws it.
+    bool IsCellCut(int nRow, int nCol, const QRect& rcCell, QString* pText, int* pxOffset) const;
 
     // The width of the rows' small images (16 for 16 x 16 images), 0 when the rows have none:
     // column 0 then keeps no room for an image.
@@ -77,8 +90,8 @@ public:
 
     // Opens an editor over one cell; null when the row cannot be shown or the column is absent.
     // The editor deletes itself when it closes and reports through subLabelEditEnded.
-    QLineEdit* EditSubLabel(int nItem, int nCol);
-    QLineEdit* ActiveEditor() const { return m_editor; }
+    CInPlaceEdit* EditSubLabel(int nItem, int nCol);
+    CInPlaceEdit* ActiveEditor() const { return m_editor; }
 
     // The text itself when text width + nOffset fits nColumnWidth; else the longest head of it
     // that fits with "..." appended (at least one character is kept).
@@ -93,6 +106,28 @@ public:
 
     // The rows a full page of the viewport holds (at least 1).
     int CountPerPage() const;
+    // Selected rows in row order.
+    std::vector<int> GetSelectedRows() const;
+
+    // Stored column widths were sized for an 8-point dialog font whose digits are 6 pixels
+    // wide; the list shows them scaled to its own font (never narrower), so a default column
+    // still holds its numbers. Fixed when the list is made, so every width read back is the
+    // stored one again.
+    double ColumnScale() const { return m_dColumnScale; }
+    int DisplayWidth(int nStoredWidth) const;
+    int StoredWidth(int nDisplayWidth) const;
+
+    // Fills the View > Sort popup of this list (after its first two items); lists without
+    // sorting leave it alone. actionFor gives the frame's routed action for a command id.
+    virtual void BuildSortMenu(QMenu* pPopup,
+                               const std::function<QAction*(unsigned)>& actionFor = {});
+
+    // Printing through the program's print service: File > Print and Print Preview print the
+    // list as it shows (its columns and rows), enabled while it has rows.
+    void SetPrintService(CListPrintService* pService) { m_pPrint = pService; }
+    CListPrintService* PrintService() const { return m_pPrint; }
+    bool OnPrintCommand(unsigned id);
+    bool OnUpdatePrintCommand(CCmdUI& ui) const;
 
 signals:
     // The in-place editor ended. bCancelled when the user pressed Escape.
@@ -104,6 +139,7 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -118,18 +154,15 @@ private:
     int ColumnLeft(int nCol) const;
 
     bool m_bFullRowSel = false;
-    bool m_bTitleTips = false;
     bool m_bGridLines = false;
     bool m_bSolidGrid = false;
     bool m_bShowSelAlways = false;
-    bool m_bTipShown = false;
     int m_cxSmallImage = 0;
 
-    QPointer<QLineEdit> m_editor;
-    int m_editRow = -1;
-    int m_editSubItem = 0;
-    void* m_editItemData = nullptr;
-    bool m_editEnding = false;
+    double m_dColumnScale = 1.0;
+    CListPrintService* m_pPrint = nullptr;
+    CCellTitleTips m_tips;
+    QPointer<CInPlaceEdit> m_editor;
 };
 
 }  // namespace tickora

@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+
+#include <sys/resource.h>
+
 using namespace tickora;
 
 using namespace filetest;
@@ -145,6 +152,59 @@ TEST_F(ImportExport, ExportReplacesOrAppends)
 
     doc.ExportSymbols(dir / "no/such/dir/x.txt", nullptr, quoteLink);  // nothing happens
     EXPECT_FALSE(Exists(dir / "no"));
+}
+
+TEST_F(ImportExport, ExportReportsEveryFailureWithPathAndReasonAndKeepsTheTarget)
+{
+    Msft();
+    const CExportFormat* quoteLink = doc.FindExportFormat("QuoteLink");
+    const std::string path = dir / "export.txt";
+    std::string error;
+    EXPECT_TRUE(doc.ExportSymbols(path, nullptr, quoteLink, &error)) << error;
+
+    // Replacing a directory fails; the directory and the old export stay as they were.
+    const std::string folder = dir / "taken.txt";
+    std::filesystem::create_directory(folder);
+    EXPECT_FALSE(doc.ExportSymbols(folder, nullptr, quoteLink, &error));
+    EXPECT_NE(error.find(folder), std::string::npos) << error;
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left behind";
+
+    // A device that takes no byte: the append fails and says why.
+    settings.m_bExportAppend = true;
+    error.clear();
+    EXPECT_FALSE(doc.ExportSymbols("/dev/full", nullptr, quoteLink, &error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(ENOSPC)), std::string::npos) << error;
+
+    error.clear();
+    EXPECT_FALSE(doc.ExportSymbols(dir / "no/such/dir/x.txt", nullptr, quoteLink, &error));
+    EXPECT_NE(error.find("no/such/dir/x.txt"), std::string::npos) << error;
+    EXPECT_FALSE(doc.ExportSymbols(path, nullptr, nullptr, &error));
+}
+
+TEST_F(ImportExport, AnAppendCutShortLeavesTheFileAsItWas)
+{
+    Msft();
+    const CExportFormat* quoteLink = doc.FindExportFormat("QuoteLink");
+    const std::string path = dir / "export.txt";
+    WriteFile(path, "old export\r\n");
+    settings.m_bExportAppend = true;
+    // A file size limit just past the old text makes the append fail half-way.
+    struct rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool ok = doc.ExportSymbols(path, nullptr, quoteLink, &error);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_EQ(ReadFile(path), "old export\r\n") << "the partial append is cut off again";
 }
 
 // ---- symbol lists ----

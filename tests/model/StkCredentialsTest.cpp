@@ -1,4 +1,5 @@
-// The hashes behind the document guard, checked against published vectors, and the stored form.
+// The key derivation behind the document guard, checked against published vectors, and the
+// stored form.
 #include "model/Base64.h"
 #include "model/StkCredentials.h"
 
@@ -19,29 +20,7 @@ std::string Hex(std::string_view bytes)
     return out;
 }
 
-std::string Hex(const Sha256Digest& d)
-{
-    return Hex(std::string_view(reinterpret_cast<const char*>(d.data()), d.size()));
-}
-
 }  // namespace
-
-TEST(StkCredentials, Sha256AndHmacVectors)
-{
-    EXPECT_EQ(Hex(Sha256("")), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
-    EXPECT_EQ(Hex(Sha256("abc")), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    // 56 bytes: the length no longer fits the first block.
-    EXPECT_EQ(Hex(Sha256("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq")),
-              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
-    EXPECT_EQ(Hex(Sha256(std::string(1000000, 'a'))),
-              "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
-    // RFC 4231 cases 2 and 6 (a key longer than one block is hashed first).
-    EXPECT_EQ(Hex(HmacSha256("Jefe", "what do ya want for nothing?")),
-              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
-    EXPECT_EQ(Hex(HmacSha256(std::string(131, '\xaa'),
-                             "Test Using Larger Than Block-Size Key - Hash Key First")),
-              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
-}
 
 TEST(StkCredentials, Pbkdf2Vectors)
 {
@@ -85,6 +64,8 @@ TEST(StkCredentials, EarlierBase64FormAndDamagedForms)
         "$pbkdf2-sha256$1000$c2FsdHNhbHQ=",
         "$pbkdf2-sha256$0$c2FsdHNhbHQ=$" + good.substr(good.rfind('$') + 1),
         "$pbkdf2-sha256$99999999999$c2FsdHNhbHQ=$" + good.substr(good.rfind('$') + 1),
+        "$pbkdf2-sha256$1000001$c2FsdHNhbHQ=$" + good.substr(good.rfind('$') + 1),
+        "$pbkdf2-sha256$10000000$c2FsdHNhbHQ=$" + good.substr(good.rfind('$') + 1),
         "$pbkdf2-sha256$1000$$" + good.substr(good.rfind('$') + 1),
         "$pbkdf2-sha256$1000$c2FsdHNhbHQ=$AAAA",
         "$pbkdf2-sha256$1x00$c2FsdHNhbHQ=$" + good.substr(good.rfind('$') + 1),
@@ -93,4 +74,19 @@ TEST(StkCredentials, EarlierBase64FormAndDamagedForms)
     for (const auto& d : damaged)
         EXPECT_FALSE(CredentialsMatch(d, old)) << d;
     EXPECT_TRUE(CredentialsMatch(good, old));
+}
+
+TEST(StkCredentials, IterationCountsUpToTheMaximumAreRead)
+{
+    const std::string hash = ProtectCredentialsWithSalt("x", "saltsalt", 1);
+    const std::string tail = hash.substr(hash.find('$', 16));  // "$<salt>$<hash>"
+    struct Case { const char* count; bool read; } cases[] = {
+        {"1", true}, {"100000", true}, {"1000000", true}, {"1000001", false}, {"0", false},
+        {"-1", false}, {"", false}, {"4294967296", false},
+    };
+    for (const auto& c : cases) {
+        ProtectedCredentials form;
+        EXPECT_EQ(ParseProtectedCredentials("$pbkdf2-sha256$" + std::string(c.count) + tail, form),
+                  c.read) << c.count;
+    }
 }

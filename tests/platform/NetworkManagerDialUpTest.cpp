@@ -147,6 +147,46 @@ TEST_F(NetworkManagerDialUp, HangUpTakesDownOnlyWhatWeDialled)
     EXPECT_FALSE(dialup.HoldsConnection());
 }
 
+TEST_F(NetworkManagerDialUp, ListsNamesWithIdsAndStartsTheEditorWithAnArgumentList)
+{
+    Write("show.txt", "My\\:ISP:0b7a3c54-1e1f-4d5a-9a55-2f8a1c7d9e01\nWired:5a5b2c3d-0000-4000-8000-00000000abcd\n");
+    Write("nm-connection-editor", kScript);
+    QFile::setPermissions(dir.filePath("nm-connection-editor"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    CNetworkManagerDialUp dialup;
+    int error = -1;
+    std::vector<DialUpEntry> entries;
+    dialup.ListEntries([&](int e, std::vector<DialUpEntry> list) {
+        error = e;
+        entries = std::move(list);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return error != -1; }));
+    EXPECT_EQ(error, DIALERR_NONE);
+    EXPECT_EQ(entries, (std::vector<DialUpEntry>{{"My:ISP", "0b7a3c54-1e1f-4d5a-9a55-2f8a1c7d9e01"},
+                                                 {"Wired", "5a5b2c3d-0000-4000-8000-00000000abcd"}}));
+    EXPECT_EQ(Calls()[0], (QStringList{"-t", "-f", "NAME,UUID", "connection", "show"}));
+
+    ASSERT_TRUE(dialup.CanEditEntries());
+    EXPECT_FALSE(dialup.EditEntry("--help", [] {})) << "an id that is no UUID never reaches the editor";
+    EXPECT_FALSE(dialup.EditEntry("x; rm -rf /", [] {}));
+    bool closed = false;
+    ASSERT_TRUE(dialup.EditEntry(entries[0].strId, [&] { closed = true; }));
+    ASSERT_TRUE(WaitUntil([&] { return closed; }));
+    closed = false;
+    ASSERT_TRUE(dialup.CreateEntry([&] { closed = true; }));
+    ASSERT_TRUE(WaitUntil([&] { return closed; }));
+    const QList<QStringList> calls = Calls();
+    ASSERT_EQ(calls.size(), 3);
+    EXPECT_EQ(calls[1], (QStringList{"--edit", "0b7a3c54-1e1f-4d5a-9a55-2f8a1c7d9e01"}));
+    EXPECT_EQ(calls[2], (QStringList{"--create"}));
+
+    Write("show.rc", "8\n");
+    error = -1;
+    dialup.ListEntries([&](int e, std::vector<DialUpEntry>) { error = e; });
+    ASSERT_TRUE(WaitUntil([&] { return error != -1; }));
+    EXPECT_EQ(error, DIALERR_UNAVAILABLE) << "NetworkManager not running";
+}
+
 TEST(NetworkManagerAbsent, NullServiceWhenNoNmcli)
 {
     const QByteArray oldPath = qgetenv("PATH");

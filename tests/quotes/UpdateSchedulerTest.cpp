@@ -125,10 +125,14 @@ TEST(UpdateDispatch, ConnectionLimitPutsTheSymbolsBackAtTheHead)
     EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"D", "E"})) << "a refused batch goes back whole, in order";
 }
 
-TEST(UpdateDispatch, HoldAfterAFailureStopsTheWholeQueue)
+// The hold applies whether symbols are batched or fetched one per request.
+class UpdateHold : public ::testing::TestWithParam<bool> {};
+
+TEST_P(UpdateHold, HoldAfterAFailureStopsTheWholeQueue)
 {
     UpdateFixture f;
     f.settings.m_nMaxConnections = 5;
+    f.settings.m_bMultiQuote = GetParam();
     f.Add("Y1", kYahoo);
     f.Add("P1", kPcQuote);
     f.scheduler.QueueAllSymbols();
@@ -142,6 +146,27 @@ TEST(UpdateDispatch, HoldAfterAFailureStopsTheWholeQueue)
     }
     EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"P1"}));
 }
+
+TEST_P(UpdateHold, AServerThatFailsEveryRequestIsAskedOncePerHold)
+{
+    UpdateFixture f;
+    f.settings.m_bMultiQuote = GetParam();
+    f.factory.onStart = [&](FakeUpdateClient& c) {
+        f.scheduler.FailRequest(c, IDS_UNABLE_TO_CONNECT, "quotes.test");
+    };
+    for (int i = 0; i < 20; ++i) f.Add("S" + std::to_string(i), kYahoo);
+    const Time64 start = f.clock.now;
+    for (int second = 0; second < 30; ++second) {  // 30 ticks, every symbol due on each
+        f.clock.now = start + second;
+        f.scheduler.QueueAllSymbols();
+        f.scheduler.DispatchNextUpdate();
+    }
+    // One request, then one after each 5-second hold has run out (at +6, +12, +18, +24).
+    EXPECT_EQ(f.factory.made.size(), 5u);
+}
+
+INSTANTIATE_TEST_SUITE_P(BatchedAndSingle, UpdateHold, ::testing::Bool(),
+                         [](const auto& p) { return p.param ? "Batched" : "OnePerRequest"; });
 
 TEST(UpdateDispatch, FailedRequestsHoldTheServiceAndReleaseTheirSymbols)
 {
@@ -249,6 +274,38 @@ TEST(UpdateClients, TimeoutSweepClosesSilentRequests)
     f.scheduler.CheckTimeouts(60);
     EXPECT_EQ(f.scheduler.GetActiveClientCount(), 1) << "a client in its response survives";
     EXPECT_TRUE(f.scheduler.GetQueue().empty()) << "timed-out symbols are not queued again";
+}
+
+TEST(UpdateClients, ARequestKeptAliveByADrippingServerEndsAtItsDeadline)
+{
+    UpdateFixture f;
+    f.settings.m_bMultiQuote = false;
+    f.Add("A", kYahoo);
+    f.scheduler.QueueAllSymbols();
+    ASSERT_TRUE(f.scheduler.DispatchNextUpdate());
+    const Time64 start = f.clock.now;
+    // A byte a second: the inactivity time-out of 60 s never runs out.
+    for (int second = 1; second < 180; ++second) {
+        f.clock.now = start + second;
+        f.factory.made[0]->m_tLastActivity = f.clock.now;
+        f.scheduler.CheckTimeouts(60);
+        ASSERT_EQ(f.scheduler.GetActiveClientCount(), 1) << "closed early at +" << second << " s";
+    }
+    f.clock.now = start + 180;
+    f.factory.made[0]->m_tLastActivity = f.clock.now;
+    f.scheduler.CheckTimeouts(60);
+    EXPECT_EQ(f.scheduler.GetActiveClientCount(), 0) << "three time-outs is the whole life";
+    EXPECT_TRUE(f.status.Saw("Request timed out."));
+    EXPECT_EQ(f.servers.GetServerById(kYahoo)->m_tLastFailure, f.clock.now) << "and it holds the service";
+}
+
+TEST(UpdateClients, DeadlineIsAMultipleOfTheTimeoutWithinItsBounds)
+{
+    struct Case { int timeout; Time64 deadline; } cases[] = {
+        {60, 180}, {1, 3}, {0, 3}, {-5, 3}, {200, 600}, {600, 600}, {900, 900},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RequestDeadlineSeconds(c.timeout), c.deadline) << "time-out " << c.timeout;
 }
 
 TEST(UpdateClients, FinishedClientsAreDeletedLaterNeverInsideTheirOwnHandler)

@@ -12,11 +12,13 @@
 #include "model/Transaction.h"
 #include "res/CommandIds.h"
 #include "views/SymbolListModel.h"
+#include "controls/SortHeaderCtrl.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -139,27 +141,35 @@ using Rows = std::vector<std::string>;
 
 // +1 when the sort triangle drawn at the right end of a header section points up, -1 down, 0
 // when none is drawn: the dark pixels there are wider at the triangle's base.
+// 1 for the triangle pointing up in that column, -1 pointing down, 0 for none.
 int SortArrowDirection(QHeaderView* header, int section)
 {
-    const QImage img = header->grab().toImage();
-    const int right = header->sectionViewportPosition(section) + header->sectionSize(section) - 3;
-    int top = img.height(), bottom = -1;
-    std::vector<int> perRow(img.height());
-    for (int y = 0; y < img.height(); ++y) {
-        for (int x = right - 14; x <= right; ++x) {
-            if (QColor(img.pixel(x, y)).lightness() < 170) {
-                ++perRow[y];
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-        }
-    }
-    if (bottom < 0)
+    const auto* sortHeader = dynamic_cast<CSortHeaderCtrl*>(header);
+    if (!sortHeader || sortHeader->GetSortColumn() != section)
         return 0;
-    int upper = 0, lower = 0;
-    for (int y = top; y <= bottom; ++y)
-        (2 * y < top + bottom ? upper : lower) += perRow[y];
-    return lower > upper ? 1 : (upper > lower ? -1 : 0);
+    return sortHeader->GetSortAscending() ? 1 : -1;
+}
+
+// A caption dragged with the mouse and dropped in front of the caption at position nTo (the
+// caption count: after the last).
+void DragCaption(QHeaderView* header, int nFrom, int nTo)
+{
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+        const QPoint pt(x, header->height() / 2);
+        QMouseEvent e(type, pt, header->mapToGlobal(pt),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(header->viewport(), &e);
+    };
+    const int from = header->sectionViewportPosition(nFrom) + header->sectionSize(nFrom) / 2;
+    const int to = nTo < header->count()
+                       ? header->sectionViewportPosition(nTo) + 2
+                       : header->sectionViewportPosition(header->count() - 1) +
+                             header->sectionSize(header->count() - 1) + 5;
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send(QEvent::MouseMove, (from + to) / 2 == from ? from + 6 : (from + to) / 2, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 // ---- rows and hints -----------------------------------------------------------------------
@@ -455,7 +465,7 @@ TEST(ReportViewSort, SameFieldFlipsOtherFieldKeepsDirection)
     // A click on the price column's header: another field keeps the descending direction.
     emit h.view->header()->sectionClicked(h.view->ListModel()->ColumnOfField(FIELD_PRICE));
     EXPECT_EQ(h.Rows(), (Rows{"AAA", "CCC", "BBB"}));
-    EXPECT_EQ(h.view->header()->sortIndicatorSection(),
+    EXPECT_EQ(h.view->SortHeader()->GetSortColumn(),
               h.view->ListModel()->ColumnOfField(FIELD_PRICE));
     EXPECT_EQ(SortArrowDirection(h.view->header(), 0), 0);
     EXPECT_EQ(SortArrowDirection(h.view->header(), h.view->ListModel()->ColumnOfField(FIELD_PRICE)),
@@ -478,7 +488,7 @@ TEST(ReportViewSort, NoSortFieldLeavesOrderAlone)
     h.view->OnCommand(ID_SORT_ASCENDING);  // flips the direction, sorts nothing
     EXPECT_EQ(h.Rows(), (Rows{"CCC", "AAA", "BBB"}));
     EXPECT_EQ(h.DocOrder(VIEW_ALL_SYMBOLS), (Rows{"CCC", "AAA", "BBB"}));
-    EXPECT_EQ(h.view->header()->sortIndicatorSection(), -1);
+    EXPECT_EQ(h.view->SortHeader()->GetSortColumn(), -1);
 }
 
 TEST(ReportViewSort, SymbolWithoutRowStaysInTheViewList)
@@ -669,14 +679,14 @@ TEST(ReportViewColumns, HeaderDragKeepsVisualAndListPositionsEqual)
     h.Open();
     h.view->header()->resizeSection(2, 91);
     const int width = h.view->header()->sectionSize(2);
-    h.view->header()->moveSection(2, 4);  // "$ Change" dropped where "Low" was
+    DragCaption(h.view->header(), 2, 5);  // "$ Change" dropped where "Low" was
     EXPECT_EQ(h.ColumnFields(), (std::vector<int>{1, 2, 6, 7, 3, 4, 5}));
     for (int i = 0; i < h.view->header()->count(); ++i)
         EXPECT_EQ(h.view->header()->logicalIndex(i), i);
     EXPECT_EQ(h.view->header()->sectionSize(4), width) << "the width moves with the column";
     EXPECT_EQ(h.Cell(h.doc.GetSymbol(0), FIELD_PRICE), QStringLiteral("7.2500"));
 
-    h.view->header()->moveSection(3, 0);
+    DragCaption(h.view->header(), 3, 0);
     EXPECT_EQ(h.ColumnFields(), (std::vector<int>{1, 2, 6, 7, 3, 4, 5}));
 }
 

@@ -9,7 +9,6 @@
 #include <QStandardItemModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -164,7 +163,7 @@ TEST_F(ListViewExFixture, SettingsChangeTheStylesAndReportChanges)
 
 TEST_F(ListViewExFixture, NarrowColumnStillGetsAFiftyPixelEditor)
 {
-    QLineEdit* editor = view.EditSubLabel(3, 1);
+    CInPlaceEdit* editor = view.EditSubLabel(3, 1);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->objectName(), QStringLiteral("1200"));
     EXPECT_EQ(editor->text(), QStringLiteral("r3c1"));
@@ -199,7 +198,10 @@ TEST_F(ListViewExFixture, TitleTipForCutTextsOnlyAfterTheyAreSwitchedOn)
         QMouseEvent move(QEvent::MouseMove, pt, view.viewport()->mapToGlobal(pt), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(view.viewport(), &move);
-        return view.IsTitleTipShown() ? QToolTip::text() : QString();
+        const QString shown = view.IsTitleTipShown() ? view.TitleTip().Text() : QString();
+        // The next case starts without a tip, as after the mouse left the cell.
+        const_cast<CTitleTip&>(view.TitleTip()).Dismiss();
+        return shown;
     };
     // Column 0 exactly as wide as "r5c0" and the label offset: whole without row images.
     view.header()->resizeSection(0, view.fontMetrics().horizontalAdvance(QStringLiteral("r5c0")) + 4);
@@ -228,7 +230,7 @@ TEST_F(ListViewExFixture, EditorReportsCommitCancelAndEndsOnScroll)
                          spy.push_back({row, sub, data, text, cancelled});
                      });
 
-    QLineEdit* editor = view.EditSubLabel(2, 1);
+    CInPlaceEdit* editor = view.EditSubLabel(2, 1);
     ASSERT_NE(editor, nullptr);
     editor->setText(QStringLiteral("12.5"));
     PressKey(editor, Qt::Key_Return);
