@@ -94,6 +94,15 @@ CGraphView::~CGraphView()
         m_ctx.pDoc->RemoveView(this);
 }
 
+void CGraphView::DetachDocument()
+{
+    m_tip.Stop();
+    if (m_ctx.pDoc)
+        m_ctx.pDoc->RemoveView(this);
+    m_ctx.pDoc = nullptr;
+    m_pShown = nullptr;
+}
+
 Time64 CGraphView::Now() const { return m_ctx.now ? m_ctx.now() : 0; }
 
 void CGraphView::SetStatus(const std::string& text) const
@@ -153,7 +162,7 @@ bool CGraphView::IsPieKind() const
 void CGraphView::OnUpdate(IDocumentView*, std::uint32_t lHint, const HintPayload& payload)
 {
     CStockInfo* s = HintSymbol(payload);
-    if (lHint == 0)
+    if (lHint == 0 || !m_ctx.pDoc)
         return;
     WaitCursor wait;
     auto rebuild = [&](CStockInfo* sym) {
@@ -625,6 +634,8 @@ void CGraphView::OnFilePrint(bool bPreview)
 
 bool CGraphView::OnCommand(unsigned id)
 {
+    if (!m_ctx.pDoc)
+        return false;
     switch (id) {
     case ID_RANGE_ALLDATA:
         OnRange(0);
@@ -846,6 +857,8 @@ void CGraphView::ShowGraphMenu(const QPoint& globalPos)
 
 void CGraphView::ShowSymbolDetails(const std::string& symbol)
 {
+    if (!m_ctx.pDoc)
+        return;
     const int index = m_ctx.pDoc->FindSymbol(symbol);
     CStockInfo* s = index >= 0 ? m_ctx.pDoc->GetSymbol(index) : nullptr;
     if (!s || s->IsCash() || s->m_bRequestPending || !m_ctx.editSymbol)

@@ -30,6 +30,8 @@ public:
     ~CGraphView() override;
 
     void OnInitialUpdate();
+    // Stops talking to the document (the pane is closing; the view may go later).
+    void DetachDocument();
     void OnUpdate(IDocumentView* pSender, std::uint32_t lHint,
                   const HintPayload& payload) override;
 

@@ -1,6 +1,8 @@
 #include "shell/FrameFeatures.h"
 
+#include "charts/GraphPaneCommands.h"
 #include "shell/CommandRouter.h"
+#include "shell/FramePanes.h"
 #include "shell/MainFrame.h"
 #include "shell/PrefsFeature.h"
 
@@ -26,6 +28,9 @@ void CFrameFeatures::Register(CCommandRouter& router)
     AddTarget(m_frame.Bars());
 
     Add<CPrefsFeature>(m_frame);
+
+    // The chart pane's commands, over the window's splitter.
+    Add<CGraphPaneCommands>(*m_frame.Panes(), m_frame.Document(), m_frame.Settings());
 
     // Features. Each gets its context from the frame's public services (Settings(),
     // Document(), RunModal(), SetStatusText(), SaveSettings(), the window itself) and is

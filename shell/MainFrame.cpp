@@ -5,6 +5,9 @@
 #include "res/Resources.h"
 #include "shell/AppPaths.h"
 #include "shell/CommandRouter.h"
+#include "charts/GraphView.h"
+#include "shell/FramePanes.h"
+#include "shell/PaneSplitter.h"
 #include "shell/TrayNotifyIcon.h"
 #include "shell/WindowPlacement.h"
 #include "views/BaseReportView.h"
@@ -14,7 +17,6 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSplitter>
 #include <QTimer>
 #include <QWhatsThis>
 
@@ -173,7 +175,7 @@ void CMainFrame::CreateRouter()
     m_router = new CCommandRouter(this);
     m_router->SetActivePane([this]() -> ICmdTarget* {
         // The active pane is the view that last had the focus, as long as it still exists.
-        return m_view;
+        return m_panes ? m_panes->ActiveTarget() : m_view;
     });
     m_router->AddTarget(this);
     m_alertUnit.SetRouter(m_router);
@@ -188,13 +190,12 @@ void CMainFrame::CreateRouter()
 
 void CMainFrame::CreateClient()
 {
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName(QStringLiteral("Splitter"));
-    m_splitter->setChildrenCollapsible(false);
-    m_view = new CBaseReportView(&Document(), m_splitter);
+    m_view = new CBaseReportView(&Document());
     m_view->setMinimumSize(10, 10);
-    m_splitter->addWidget(m_view);
+    m_splitter = new CPaneSplitter(m_view, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter"));
     setCentralWidget(m_splitter);
+    m_panes = std::make_unique<CFramePanes>(*this, *m_splitter, *m_view);
     connect(m_view, &CBaseReportView::viewChoicesChanged, this, [this] {
         RefreshCategoryCombo();
         SelectCategory(static_cast<std::uint16_t>(Document().m_nCurrentView));
@@ -527,6 +528,8 @@ void CMainFrame::OnDestroy()
     m_quotes.Shutdown();
     if (m_view)
         m_view->DetachDocument();
+    if (CGraphView* graph = m_panes ? m_panes->FindGraphView() : nullptr)
+        graph->DetachDocument();
     Document().RemoveView(this);
     m_features.Unregister();
 }

@@ -44,6 +44,8 @@ class QTimer;
 namespace tickora {
 
 class CBaseReportView;
+class CFramePanes;
+class CPaneSplitter;
 class CCommandRouter;
 class CSecretSettings;
 class CTrayNotifyIcon;
@@ -90,6 +92,8 @@ public:
     // ---- document ----
     CQuotewellDoc& Document() { return m_documents.Document(); }
     CBaseReportView* ReportView() const { return m_view; }
+    // The splitter's panes: the symbol list and the chart pane.
+    CFramePanes* Panes() const { return m_panes.get(); }
     bool OnFileNew() { return m_documents.OnFileNew(); }
     bool OpenDocumentFile(const QString& path) { return m_documents.OpenDocumentFile(path); }
     // The view's first full update after the document is in place.
@@ -207,7 +211,8 @@ private:
     CFrameFeatures m_features;
 
     CCommandRouter* m_router = nullptr;
-    QSplitter* m_splitter = nullptr;
+    CPaneSplitter* m_splitter = nullptr;
+    std::unique_ptr<CFramePanes> m_panes;
     CBaseReportView* m_view = nullptr;
     QTimer* m_timer = nullptr;
     bool m_bTrayAvailable = false;

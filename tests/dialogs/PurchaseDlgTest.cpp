@@ -166,7 +166,7 @@ TEST_F(PurchaseDialog, CorrectingATrancheChangesItInPlace)
 TEST_F(PurchaseDialog, EntryPointRunsThroughTheFramesModalRunner)
 {
     int modal = 0;
-    ctx.runModal = [&](const std::function<int()>& dialog) {
+    ctx.host.runModal = [&](const std::function<int()>& dialog) {
         ++modal;
         return dialog();
     };
