@@ -39,9 +39,11 @@ CDisplayFormat CPortfolioDialogContext::DisplayFormat() const
                      : CDisplayFormat::FromSettings(CSettings(), tNow);
 }
 
-CStockInfo* CPortfolioDialogContext::ChooseCashSymbol(QWidget* over) const
+CStockInfo* CPortfolioDialogContext::ChooseCashSymbol(QWidget* over,
+                                                      const CStockInfo& traded) const
 {
-    const std::vector<CStockInfo*> cash = CollectCashSymbols(*pDoc);
+    std::vector<CStockInfo*> cash = CollectCashSymbols(*pDoc);
+    std::erase(cash, &traded);
     if (cash.size() < 2)
         return cash.empty() ? nullptr : cash.front();
     std::vector<QString> names;

@@ -37,9 +37,10 @@ struct CPortfolioDialogContext {
     // The display settings at the frame's current time.
     CDisplayFormat DisplayFormat() const;
 
-    // The account a trade's money goes to or comes from: none when the document has none or
-    // the user cancels the choice, the only one without asking, else the one chosen.
-    CStockInfo* ChooseCashSymbol(QWidget* over) const;
+    // The account a trade of the symbol books its money in: none when the document has none
+    // or the user cancels the choice, the only one without asking, else the one chosen. A
+    // cash symbol is never its own account.
+    CStockInfo* ChooseCashSymbol(QWidget* over, const CStockInfo& traded) const;
 };
 
 }  // namespace tickora

@@ -83,7 +83,7 @@ void CPurchaseDlg::OnOK()
     const CTradeRecord r = CTradeRecord::From(*e, m_form.m_pDate->GetDayStart(), doc.Now());
     if (!m_pLot && m_ctx.pSettings)
         m_ctx.pSettings->m_strCommission = ToAnsi(m_form.CommissionText());
-    CStockInfo* pCash = m_ctx.ChooseCashSymbol(this);
+    CStockInfo* pCash = m_ctx.ChooseCashSymbol(this, m_symbol);
     if (m_pLot)
         CorrectPurchase(doc, *m_pLot, m_pTransaction, r, pCash);
     else

@@ -119,16 +119,16 @@ void CSaleDlg::OnOK()
     switch (m_mode) {
     case Mode::CorrectSell:
         CorrectSale(doc, *m_pTransaction, m_pTransaction->m_dBasis, r,
-                    m_ctx.ChooseCashSymbol(this));
+                    m_ctx.ChooseCashSymbol(this, m_symbol));
         break;
     case Mode::CorrectShort:
-        CorrectShortSale(doc, m_symbol, *m_pLot, m_pTransaction, r, m_ctx.ChooseCashSymbol(this));
+        CorrectShortSale(doc, m_symbol, *m_pLot, m_pTransaction, r, m_ctx.ChooseCashSymbol(this, m_symbol));
         break;
     case Mode::NewSale:
         if (m_ctx.pSettings)
             m_ctx.pSettings->m_strCommission = ToAnsi(m_form.CommissionText());
         if (bShort)
-            RecordShortSale(doc, m_symbol, r, m_ctx.ChooseCashSymbol(this));
+            RecordShortSale(doc, m_symbol, r, m_ctx.ChooseCashSymbol(this, m_symbol));
         else if (!RecordNewSale(r))
             return;
         break;
@@ -161,7 +161,7 @@ bool CSaleDlg::RecordNewSale(const CTradeRecord& r)
         }
         plan.Take(pLot);
     }
-    RecordSale(*m_ctx.pDoc, m_symbol, plan, r, m_ctx.ChooseCashSymbol(this));
+    RecordSale(*m_ctx.pDoc, m_symbol, plan, r, m_ctx.ChooseCashSymbol(this, m_symbol));
     return true;
 }
 
