@@ -690,6 +690,29 @@ void CQuotewellDoc::DeleteContents()
     m_dwReserved = 0;
 }
 
+void CQuotewellDoc::SwapContents(CQuotewellDoc& other)
+{
+    using std::swap;
+    swap(m_nCurrentView, other.m_nCurrentView);
+    swap(m_dwReserved, other.m_dwReserved);
+    swap(m_strCredentials, other.m_strCredentials);
+    swap(m_strExportFile, other.m_strExportFile);
+    swap(m_exportFormats, other.m_exportFormats);
+    swap(m_historyFormat, other.m_historyFormat);
+    swap(m_bModified, other.m_bModified);
+    swap(m_strPathName, other.m_strPathName);
+    swap(m_symbols, other.m_symbols);
+    swap(m_ownedSymbols, other.m_ownedSymbols);
+    swap(m_symbolPos, other.m_symbolPos);
+    swap(m_firstByText, other.m_firstByText);
+    swap(m_portfolio, other.m_portfolio);
+    swap(m_categories, other.m_categories);
+    swap(m_members, other.m_members);
+    swap(m_transactions, other.m_transactions);
+    swap(m_profiles, other.m_profiles);
+    swap(m_pCurrentProfile, other.m_pCurrentProfile);
+}
+
 bool CQuotewellDoc::DoFileSave()
 {
     std::string path = m_strPathName;

@@ -160,6 +160,11 @@ public:
     // ---- document protocol ----
     // Empties the document; the credentials stay.
     void DeleteContents();
+    // Exchanges everything a file holds (records, categories, transactions, profiles,
+    // formats, credentials, path and modified flag) with another document; ports, settings,
+    // views and file locations stay with each. An open reads into a fresh document and takes
+    // its contents only when the read succeeded.
+    void SwapContents(CQuotewellDoc& other);
     // Before the document closes: offers the end-of-day save, saves without asking with
     // "save_onexit", else asks. false abandons the close. Never true after a failed save.
     bool SaveModified();

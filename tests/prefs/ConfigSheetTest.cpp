@@ -106,3 +106,21 @@ TEST(ConfigSheet, PagesNeverShownNeitherRefuseNorChangeAnything)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConfigSheet, EveryPagesHelpTopicIsInTheHelpFile)
+{
+    QFile help(QStringLiteral(TICKORA_SOURCE_DIR "/res/help/tkr.html"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    const QByteArray text = help.readAll();
+    TestFrame frame;
+    CConfigSheet sheet(frame);
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        const QString topic = sheet.GetPage(i)->HelpTopic();
+        EXPECT_FALSE(topic.isEmpty()) << i;
+        EXPECT_TRUE(text.contains("id=\"" + topic.toLatin1() + "\"")) << topic.toStdString();
+    }
+}
+
+}  // namespace
