@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 namespace tickora {
 
@@ -443,12 +445,20 @@ void CQuotewellDoc::ConvertLotsToTransactions()
     const Time64 tNow = Now();
     std::vector<std::unique_ptr<CTransaction>> added;
     for (CStockInfo* pSymbol : m_symbols) {
+        // A tranche finds its transaction by symbol, type and stamp, so the tranche takes the
+        // transaction's stamp, and a second tranche of the same type takes the second before,
+        // and so on: each finds its own.
+        std::set<std::pair<int, Time64>> used;
         for (const auto& lot : pSymbol->m_lots) {
             auto t = std::make_unique<CTransaction>();
             t->SetFromLot(*lot);
             t->m_nType = lot->m_dShares < 0 ? TRANS_SHORT : TRANS_BUY;
             t->m_strSymbol = pSymbol->m_strSymbol;
-            t->m_tCreated = tNow;
+            Time64 stamp = tNow;
+            while (!used.emplace(t->m_nType, stamp).second)
+                --stamp;
+            t->m_tCreated = stamp;
+            lot->m_tCreated = stamp;
             added.push_back(std::move(t));
         }
     }
@@ -678,6 +688,7 @@ void CQuotewellDoc::DeleteContents()
     DeleteViewProfiles();
     ResetExportFormats();  // the built-in formats again
     m_dwReserved = 0;
+    m_diskState.reset();
 }
 
 void CQuotewellDoc::SwapContents(CQuotewellDoc& other)
