@@ -378,8 +378,8 @@ void CMainFrame::OnPopupShown(QMenu* menu, unsigned firstId)
 {
     if (firstId == ID_SORT_ASCENDING) {
         // The column items are the router's actions, so they run and update like the rest.
-        if (m_view)
-            m_view->BuildSortMenu(menu, [this](unsigned id) { return m_router->RangeAction(id); });
+        if (CListViewEx* list = m_panes ? m_panes->ActiveList() : m_view)
+            list->BuildSortMenu(menu, [this](unsigned id) { return m_router->RangeAction(id); });
     } else if (firstId == ID_CATEGORY_NEW) {
         // Everything after "New", "Delete", "Rename" and the separator is rebuilt.
         const QList<QAction*> items = menu->actions();
@@ -540,6 +540,8 @@ void CMainFrame::OnDestroy()
     m_quotes.Shutdown();
     if (m_view)
         m_view->DetachDocument();
+    if (m_panes)
+        m_panes->DetachViews();
     if (CGraphView* graph = m_panes ? m_panes->FindGraphView() : nullptr)
         graph->DetachDocument();
     Document().RemoveView(this);
