@@ -6,6 +6,8 @@
 #include "shell/MainFrame.h"
 #include "printing/ListPrintService.h"
 #include "shell/PrefsFeature.h"
+#include "shell/BrowserFeature.h"
+#include "shell/UpdateWizardFeature.h"
 
 namespace tickora {
 
@@ -29,6 +31,8 @@ void CFrameFeatures::Register(CCommandRouter& router)
     AddTarget(m_frame.Bars());
 
     Add<CPrefsFeature>(m_frame);
+    Add<CBrowserFeature>(m_frame);
+    Add<CUpdateWizardFeature>(m_frame);
 
     // The chart pane's commands, over the window's splitter.
     Add<CGraphPaneCommands>(*m_frame.Panes(), m_frame.Document(), m_frame.Settings());
