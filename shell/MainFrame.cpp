@@ -1,5 +1,9 @@
 #include "shell/MainFrame.h"
 
+#include "model/HistoryFile.h"
+#include "quotes/NewsQuery.h"
+#include "shell/BrowserFeature.h"
+
 #include "platform/Codec.h"
 #include "platform/SecretSettings.h"
 #include "res/Resources.h"
@@ -425,6 +429,31 @@ void CMainFrame::OnPopupShown(QMenu* menu, unsigned firstId)
             m_router->UpdateAction(a);
         }
     }
+}
+
+// ---- web pages and directories --------------------------------------------------------------
+
+void CMainFrame::OpenUrl(const std::string& address)
+{
+    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->OpenUrl(address);
+}
+
+void CMainFrame::LaunchBrowser(const std::string& address, std::function<void(bool)> done)
+{
+    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->LaunchBrowser(address, std::move(done));
+    else done(false);
+}
+
+bool CMainFrame::CanShowNews(const CStockInfo* pSymbol) const { return tickora::CanShowNews(pSymbol); }
+
+void CMainFrame::ShowNews(CStockInfo& symbol)
+{
+    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->ShowNews(symbol);
+}
+
+std::string CMainFrame::MakeFullPath(const std::string& name)
+{
+    return MakeHistoryDirectory(name, Document().GetDataDirectory());
 }
 
 // ---- commands -------------------------------------------------------------------------------
