@@ -330,20 +330,25 @@ QMenu* CSymbolCommands::BuildContextMenu(QWidget* parent)
             } else if (item.id == 0) {
                 QMenu* graph = into->addMenu(QString::fromLatin1(item.text));
                 self(graph, std::span<const MenuItem>(kGraphMenu), self);
-            } else if (QAction* routed = m_ctx.actionFor ? m_ctx.actionFor(item.id) : nullptr) {
-                // The frame's action: its enabling comes from the whole route.
-                auto* a = into->addAction(QString::fromLatin1(item.text));
-                a->setEnabled(routed->isEnabled());
-                a->setData(item.id);
-                connect(a, &QAction::triggered, routed, &QAction::trigger);
             } else {
                 auto* a = into->addAction(QString::fromLatin1(item.text));
-                CCmdUI ui;
-                ui.id = item.id;
-                a->setEnabled(OnUpdateCommand(ui) && ui.enabled);
-                a->setData(item.id);
                 const unsigned id = item.id;
-                connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+                bool bEnabled = false;
+                if (m_ctx.isEnabled) {
+                    bEnabled = m_ctx.isEnabled(id);
+                } else {
+                    CCmdUI ui;
+                    ui.id = id;
+                    bEnabled = OnUpdateCommand(ui) && ui.enabled;
+                }
+                a->setEnabled(bEnabled);
+                a->setData(id);
+                connect(a, &QAction::triggered, this, [this, id] {
+                    if (m_ctx.execute)
+                        m_ctx.execute(id);
+                    else
+                        OnCommand(id);
+                });
             }
         }
     };

@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-class QAction;
 class QString;
 
 namespace tickora {
@@ -47,8 +46,10 @@ struct CSymbolCommandsContext {
     std::function<void(const QString&)> setStatusText;
     // A message box (question icon for the questions); empty: the document's prompt port.
     std::function<PromptAnswer(std::string_view text, PromptButtons buttons)> ask;
-    // The routed action of a command for the context menu; empty: the menu makes its own.
-    std::function<QAction*(unsigned id)> actionFor;
+    // The context menu's items go along the whole route: whether a command is enabled and
+    // running it. Empty: this target alone answers.
+    std::function<bool(unsigned id)> isEnabled;
+    std::function<void(unsigned id)> execute;
     // The Symbol Lookup dialog, modal; empty: disabled.
     std::function<void()> lookup;
     // Fetches a whole answer body of an http or https address with the download dialog; nullopt
