@@ -6,6 +6,10 @@
 #include "shell/MainFrame.h"
 #include "printing/ListPrintService.h"
 #include "shell/PrefsFeature.h"
+#include "model/VersionCode.h"
+#include "ticker/TickerCommands.h"
+
+#include <QMessageBox>
 
 namespace tickora {
 
@@ -27,6 +31,29 @@ void CFrameFeatures::Register(CCommandRouter& router)
     AddTarget(m_frame.Documents());
     AddTarget(m_frame.AlertUnit());
     AddTarget(m_frame.Bars());
+
+    // The ticker bar.
+    CTickerContext ticker;
+    ticker.pSettings = &m_frame.Settings();
+    ticker.pStore = &m_frame.Store();
+    ticker.displayFormat = [this] {
+        return CDisplayFormat::FromSettings(m_frame.Settings(), m_frame.Scheduler().CurrentTime());
+    };
+    ticker.versionText = [this] { return FormatVersionCode(m_frame.VersionCode()); };
+    ticker.links = [this] { return m_frame.Links(); };
+    ticker.viewSymbols = [this] {
+        CQuotewellDoc& doc = m_frame.Document();
+        const SymbolList* list = doc.GetViewSymbols(static_cast<std::uint16_t>(doc.m_nCurrentView));
+        return list ? *list : SymbolList{};
+    };
+    ticker.clearAlert = [this](CStockInfo& s) { m_frame.ClearAlert(&s); };
+    ticker.runCommand = [this](unsigned id) { m_frame.Router()->Execute(id); };
+    ticker.showError = [this](const QString& caption, const QString& text) {
+        m_frame.RunModal([&] {
+            return QMessageBox::critical(nullptr, caption, text) == QMessageBox::Ok ? 1 : 0;
+        });
+    };
+    Add<CTickerCommands>(std::move(ticker));
 
     Add<CPrefsFeature>(m_frame);
 

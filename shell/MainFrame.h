@@ -46,6 +46,7 @@ namespace tickora {
 class CBaseReportView;
 class CFramePanes;
 class CPaneSplitter;
+class CTickerCommands;
 class CCommandRouter;
 class CSecretSettings;
 class CTrayNotifyIcon;
@@ -120,6 +121,11 @@ public:
     QComboBox* CategoryCombo() const { return m_bars->CategoryCombo(); }
     QComboBox* ServerCombo() const { return m_bars->ServerCombo(); }
     const std::string& VersionCode() const { return m_strVersionCode; }
+    ISettingsStore& Store() { return m_store; }
+    // The link entries of the Server Parameters file ("title,address").
+    const std::vector<std::string>& Links() const { return m_systemParams.links; }
+    // The ticker's command target; null before the features are registered.
+    CTickerCommands* Ticker() const;
 
     // The settings as the tick reads them.
     SchedulerSettings TickSettings() const;
@@ -176,7 +182,7 @@ private:
     void SetStatusText(std::string_view text) override;
     void AddTickerItem(CStockInfo* pSymbol) override;
     void RemoveTickerItem(CStockInfo* pSymbol) override;
-    void UpdateTickerItem(CStockInfo* pSymbol) override;
+    void UpdateTickerItem(CStockInfo* pSymbol, bool bNewQuote) override;
     Time64 Now() const override;
     bool IsMarketOpen() const override;
 
