@@ -371,7 +371,6 @@ void DrawPie(const CGraphStore& s, QPainter& p, const GraphLayout& l)
     if (n <= 0 || l.pie.isEmpty())
         return;
     const std::vector<double> sweeps = PieSweeps(std::span(vs.data(), static_cast<size_t>(n)));
-    static const int kColors[] = {9, 12, 10, 14, 11, 13, 1, 4, 2, 6, 3, 5};
     const double sc = l.scale;
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setFont(LabelFont());
@@ -383,7 +382,7 @@ void DrawPie(const CGraphStore& s, QPainter& p, const GraphLayout& l)
         if (sweeps[k] <= 0)
             continue;
         p.setPen(Pen(Qt::white, sc));
-        p.setBrush(GraphColor(kColors[k % 12]));
+        p.setBrush(PieColor(k));
         p.drawPie(l.pie, static_cast<int>(std::lround(start * 16)),
                   -static_cast<int>(std::lround(sweeps[k] * 16)));
         const double mid = (start - sweeps[k] / 2) * std::numbers::pi / 180;
@@ -420,6 +419,15 @@ QColor GraphColor(int n)
         {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},  {0, 255, 255},
         {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
     return kPalette[((n % 16) + 16) % 16];
+}
+
+QColor PieColor(int k)
+{
+    static const QColor kSlices[] = {{78, 121, 167},  {242, 142, 43},  {225, 87, 89},
+                                     {118, 183, 178}, {89, 161, 79},   {237, 201, 72},
+                                     {176, 122, 161}, {255, 157, 167}, {156, 117, 95},
+                                     {186, 176, 172}};
+    return kSlices[((k % 10) + 10) % 10];
 }
 
 GraphShape ShapeOf(const CGraphStore& s)
