@@ -91,7 +91,8 @@ QWidget* CTitleTip::WidgetBelow(const QPoint& globalPos) const
 
 void CTitleTip::PassOn(QMouseEvent* event)
 {
-    QWidget* target = m_pressTarget ? m_pressTarget.data() : WidgetBelow(event->globalPosition().toPoint());
+    QWidget* target = m_pressTarget ? m_pressTarget.data()
+                                    : WidgetBelow(event->globalPosition().toPoint());
     if (!target)
         return;
     const QPointF global = event->globalPosition();

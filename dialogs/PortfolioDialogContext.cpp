@@ -1,5 +1,6 @@
 #include "dialogs/PortfolioDialogContext.h"
 
+#include "dialogs/SelectDlg.h"
 #include "model/CashAccount.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
@@ -10,39 +11,25 @@
 
 namespace tickora {
 
-namespace {
-
-std::optional<int> ChooseWithSelectDialog(const CPortfolioDialogContext&, const QString&,
-                                          const std::vector<QString>&, int)
-{
-    return std::nullopt;  // PENDING: the Select dialog
-}
-
-}  // namespace
-
-int CPortfolioDialogContext::RunModal(const std::function<int()>& dialog) const
-{
-    return runModal ? runModal(dialog) : dialog();
-}
-
-std::optional<int> CPortfolioDialogContext::Choose(const QString& title,
+std::optional<int> CPortfolioDialogContext::Choose(QWidget* over, const QString& title,
                                                    const std::vector<QString>& items,
                                                    int nPreselect) const
 {
     if (choose)
         return choose(title, items, nPreselect);
-    return ChooseWithSelectDialog(*this, title, items, nPreselect);
+    CSelectDlg dlg(over ? over : host.pParent);
+    dlg.m_strTitle = ToAnsi(title);
+    for (const QString& item : items)
+        dlg.m_strings.push_back(ToAnsi(item));
+    dlg.m_nIndex = nPreselect;
+    if (dlg.DoModal(host) != QDialog::Accepted || dlg.m_nIndex < 0)
+        return std::nullopt;
+    return dlg.m_nIndex;
 }
 
-void CPortfolioDialogContext::Tell(unsigned nStringId) const
+void CPortfolioDialogContext::Warn(QWidget* over, unsigned nStringId) const
 {
-    Tell(FromAnsi(LoadString(nStringId)));
-}
-
-void CPortfolioDialogContext::Tell(const QString& text) const
-{
-    if (IPromptPort* prompt = pDoc ? pDoc->GetPorts().pPrompt : nullptr)
-        prompt->Ask(ToAnsi(text), PromptButtons::Ok);
+    host.Warn(over, FromAnsi(LoadString(nStringId)));
 }
 
 CDisplayFormat CPortfolioDialogContext::DisplayFormat() const
@@ -52,15 +39,17 @@ CDisplayFormat CPortfolioDialogContext::DisplayFormat() const
                      : CDisplayFormat::FromSettings(CSettings(), tNow);
 }
 
-CStockInfo* CPortfolioDialogContext::ChooseCashSymbol() const
+CStockInfo* CPortfolioDialogContext::ChooseCashSymbol(QWidget* over,
+                                                      const CStockInfo& traded) const
 {
-    const std::vector<CStockInfo*> cash = CollectCashSymbols(*pDoc);
+    std::vector<CStockInfo*> cash = CollectCashSymbols(*pDoc);
+    std::erase(cash, &traded);
     if (cash.size() < 2)
         return cash.empty() ? nullptr : cash.front();
     std::vector<QString> names;
     for (const CStockInfo* s : cash)
         names.push_back(FromAnsi(s->m_strSymbol));
-    const std::optional<int> n = Choose(QObject::tr("Cash Account"), names, 0);
+    const std::optional<int> n = Choose(over, QObject::tr("Cash Account"), names, 0);
     return n && *n >= 0 && static_cast<size_t>(*n) < cash.size() ? cash[static_cast<size_t>(*n)]
                                                                  : nullptr;
 }

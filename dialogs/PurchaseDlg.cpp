@@ -13,7 +13,7 @@ namespace tickora {
 
 CPurchaseDlg::CPurchaseDlg(const CPortfolioDialogContext& ctx, CStockInfo& symbol,
                            CPurchaseLot* pLot, CTransaction* pTransaction, bool bEditCaption)
-    : QDialog(ctx.pParent),
+    : QDialog(ctx.host.pParent),
       m_ctx(ctx),
       m_symbol(symbol),
       m_pLot(pLot),
@@ -31,7 +31,7 @@ CPurchaseDlg::CPurchaseDlg(const CPortfolioDialogContext& ctx, CStockInfo& symbo
 
 int CPurchaseDlg::DoModal()
 {
-    return m_ctx.RunModal([this] { return exec(); });
+    return m_ctx.host.Run(*this);
 }
 
 void CPurchaseDlg::OnInitDialog()
@@ -83,7 +83,7 @@ void CPurchaseDlg::OnOK()
     const CTradeRecord r = CTradeRecord::From(*e, m_form.m_pDate->GetDayStart(), doc.Now());
     if (!m_pLot && m_ctx.pSettings)
         m_ctx.pSettings->m_strCommission = ToAnsi(m_form.CommissionText());
-    CStockInfo* pCash = m_ctx.ChooseCashSymbol();
+    CStockInfo* pCash = m_ctx.ChooseCashSymbol(this, m_symbol);
     if (m_pLot)
         CorrectPurchase(doc, *m_pLot, m_pTransaction, r, pCash);
     else

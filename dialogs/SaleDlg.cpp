@@ -16,7 +16,7 @@
 namespace tickora {
 
 CSaleDlg::CSaleDlg(const CPortfolioDialogContext& ctx, CStockInfo& symbol, Mode mode)
-    : QDialog(ctx.pParent),
+    : QDialog(ctx.host.pParent),
       m_ctx(ctx),
       m_symbol(symbol),
       m_mode(mode),
@@ -50,7 +50,7 @@ CSaleDlg::CSaleDlg(const CPortfolioDialogContext& ctx, CStockInfo& symbol, CTran
 
 int CSaleDlg::DoModal()
 {
-    return m_ctx.RunModal([this] { return exec(); });
+    return m_ctx.host.Run(*this);
 }
 
 void CSaleDlg::OnInitDialog()
@@ -118,16 +118,17 @@ void CSaleDlg::OnOK()
     const CTradeRecord r = CTradeRecord::From(*e, m_form.m_pDate->GetDayStart(), doc.Now());
     switch (m_mode) {
     case Mode::CorrectSell:
-        CorrectSale(doc, *m_pTransaction, m_pTransaction->m_dBasis, r, m_ctx.ChooseCashSymbol());
+        CorrectSale(doc, *m_pTransaction, m_pTransaction->m_dBasis, r,
+                    m_ctx.ChooseCashSymbol(this, m_symbol));
         break;
     case Mode::CorrectShort:
-        CorrectShortSale(doc, m_symbol, *m_pLot, m_pTransaction, r, m_ctx.ChooseCashSymbol());
+        CorrectShortSale(doc, m_symbol, *m_pLot, m_pTransaction, r, m_ctx.ChooseCashSymbol(this, m_symbol));
         break;
     case Mode::NewSale:
         if (m_ctx.pSettings)
             m_ctx.pSettings->m_strCommission = ToAnsi(m_form.CommissionText());
         if (bShort)
-            RecordShortSale(doc, m_symbol, r, m_ctx.ChooseCashSymbol());
+            RecordShortSale(doc, m_symbol, r, m_ctx.ChooseCashSymbol(this, m_symbol));
         else if (!RecordNewSale(r))
             return;
         break;
@@ -139,7 +140,7 @@ void CSaleDlg::OnOK()
 bool CSaleDlg::RecordNewSale(const CTradeRecord& r)
 {
     if (r.dShares > GetLongShares(m_symbol)) {
-        m_ctx.Tell(IDS_SELL_MORE_THAN_HELD);
+        m_ctx.Warn(this, IDS_SELL_MORE_THAN_HELD);
         m_form.m_pShares->setFocus();
         m_form.m_pShares->selectAll();
         return false;
@@ -153,14 +154,14 @@ bool CSaleDlg::RecordNewSale(const CTradeRecord& r)
             std::vector<QString> items;
             for (const CPurchaseLot* c : candidates)
                 items.push_back(FromAnsi(SaleChoiceText(*c, m_symbol, fmt)));
-            const std::optional<int> n = m_ctx.Choose(tr("Sell From"), items, 0);
+            const std::optional<int> n = m_ctx.Choose(this, tr("Sell From"), items, 0);
             if (!n || *n < 0 || static_cast<size_t>(*n) >= candidates.size())
                 return false;
             pLot = candidates[static_cast<size_t>(*n)];
         }
         plan.Take(pLot);
     }
-    RecordSale(*m_ctx.pDoc, m_symbol, plan, r, m_ctx.ChooseCashSymbol());
+    RecordSale(*m_ctx.pDoc, m_symbol, plan, r, m_ctx.ChooseCashSymbol(this, m_symbol));
     return true;
 }
 

@@ -14,7 +14,8 @@
 
 namespace tickora {
 
-CSplitDialog::CSplitDialog(const CPortfolioDialogContext& ctx) : QDialog(ctx.pParent), m_ctx(ctx)
+CSplitDialog::CSplitDialog(const CPortfolioDialogContext& ctx)
+    : QDialog(ctx.host.pParent), m_ctx(ctx)
 {
     setWindowTitle(tr("Split"));
     m_pNew = new QLineEdit(QStringLiteral("2"), this);
@@ -57,7 +58,7 @@ CSplitDialog::CSplitDialog(const CPortfolioDialogContext& ctx) : QDialog(ctx.pPa
 
 int CSplitDialog::DoModal()
 {
-    return m_ctx.RunModal([this] { return exec(); });
+    return m_ctx.host.Run(*this);
 }
 
 void CSplitDialog::OnOK()
@@ -66,7 +67,7 @@ void CSplitDialog::OnOK()
     for (auto [edit, value] : {std::pair{m_pNew, &ratio.dNew}, std::pair{m_pOld, &ratio.dOld}}) {
         if (!ParseSplitNumber(ToAnsi(edit->text()), *value)) {
             // A ratio of 0 would divide by zero when the tranches are rescaled.
-            m_ctx.Tell(tr(kInvalidSplitRatioText));
+            m_ctx.host.Warn(this, tr(kInvalidSplitRatioText));
             edit->setFocus();
             edit->selectAll();
             return;
@@ -85,7 +86,7 @@ CSplitOutcome RunSplitCommand(const CPortfolioDialogContext& ctx, CStockInfo& sy
         return outcome;
     CQuotewellDoc& doc = *ctx.pDoc;
     if (HasSplitOnDay(doc, symbol, dlg.GetDay())) {
-        ctx.Tell(IDS_SPLIT_EXISTS);
+        ctx.Warn(ctx.host.pParent, IDS_SPLIT_EXISTS);
         return outcome;
     }
     IPromptPort* prompt = doc.GetPorts().pPrompt;

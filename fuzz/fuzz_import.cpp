@@ -1,8 +1,8 @@
 // fuzz-deps: tk_model tk_testfakes
 // The import parsers on arbitrary text: the symbol-list import and the history imports in
 // every built-in format and the "History Data" format, into a document whose symbols already
-// hold history. The end-of-day directory does not exist, so nothing is read from or written to
-// disk; every question to create a symbol is answered Yes.
+// hold history. The end-of-day directory lies under a device, where no folder can be made, so
+// nothing is read from or written to disk; every question to create a symbol is answered Yes.
 #include "model/ImportExport.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     static CSettings settings;
-    settings.m_strAutoExportDirEndDay = "/nonexistent-tickora-fuzz/eod";
+    settings.m_strAutoExportDirEndDay = "/dev/null/tickora-fuzz/eod";
     FakePrompt prompt;  // per input: it remembers every question
     prompt.defaultAnswer = PromptAnswer::Yes;
     static FakeClock clock;
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     ports.pPrompt = &prompt;
     ports.pClock = &clock;
     doc.SetPorts(ports);
-    doc.SetFileLocations("/nonexistent-tickora-fuzz", "/nonexistent-tickora-fuzz/bin");
+    doc.SetFileLocations("/dev/null/tickora-fuzz", "/dev/null/tickora-fuzz/bin");
     CStockInfo* msft = doc.GetSymbol(doc.AddSymbol("MSFT"));
     for (int i = 0; i < 3; ++i) {
         auto r = std::make_unique<CHistoryRecord>();

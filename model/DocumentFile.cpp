@@ -39,6 +39,10 @@ constexpr std::size_t MinSymbolBytes(int s)
     return n;
 }
 
+// The largest document version or record schema a later version of the program could
+// plausibly have written.
+constexpr std::uint16_t kMaxPlausibleVersion = 64;
+
 bool IsStoredViewId(std::uint32_t id)
 {
     return id == VIEW_ALL_SYMBOLS || id == VIEW_PORTFOLIO || IsCategoryView(id);
@@ -159,7 +163,7 @@ std::unique_ptr<CColumnProfile> ReadProfile(CStkArchiveReader& r)
     p->m_bSortAscending = r.ReadDword() != 0;
     r.ReadDword();
     r.ReadDword();
-    const std::uint32_t n = r.ReadCount(kColumnBytes);
+    const std::uint32_t n = r.ReadObjectCount(kStkColumnInfoClass, kColumnBytes);
     p->m_columns.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         r.ReadNonNullObjectTag(kStkColumnInfoClass);
@@ -172,7 +176,7 @@ std::unique_ptr<CColumnProfile> ReadProfile(CStkArchiveReader& r)
 
 std::vector<std::unique_ptr<CColumnProfile>> ReadProfiles(CStkArchiveReader& r)
 {
-    const std::uint32_t n = r.ReadCount(kProfileBytes);
+    const std::uint32_t n = r.ReadObjectCount(kStkColumnProfileClass, kProfileBytes);
     std::vector<std::unique_ptr<CColumnProfile>> profiles;
     profiles.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -210,15 +214,22 @@ void MakeStoredNamesSafe(CStockInfo& s)
 void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& version)
 {
     version = r.ReadWord();
-    if (version == 0)
-        r.Fail("document version 0");
+    // Versions and schemas grew one at a time: a word far beyond the current one was never
+    // written by any version, so the bytes are no portfolio at all.
+    if (version == 0 || version > kMaxPlausibleVersion)
+        r.Fail("document version " + std::to_string(version), StkFault::NotADocument);
     // A newer file read as this version and saved back would lose what it adds.
     if (version > DOC_VERSION)
-        throw CStkFormatError("the file was written by a newer version of the program "
-                              "(document version " + std::to_string(version) + ")");
+        r.Fail("document version " + std::to_string(version) + ", newer than " +
+                   std::to_string(DOC_VERSION),
+               StkFault::NewerVersion);
     const std::uint16_t schema = r.ReadWord();
-    if (schema < 1 || schema > STOCKINFO_SCHEMA)
-        r.Fail("symbol record schema " + std::to_string(schema));
+    if (schema == 0 || schema > kMaxPlausibleVersion)
+        r.Fail("symbol record schema " + std::to_string(schema), StkFault::NotADocument);
+    if (schema > STOCKINFO_SCHEMA)
+        r.Fail("symbol record schema " + std::to_string(schema) + ", newer than " +
+                   std::to_string(STOCKINFO_SCHEMA),
+               StkFault::NewerVersion);
     if (version == 2) {
         r.ReadDword();
         r.ReadDword();
@@ -239,7 +250,7 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
     }
 
     if (version >= 4) {
-        const std::uint32_t n = r.ReadCount(kCategoryEntryBytes);
+        const std::uint32_t n = r.ReadObjectCount(kStkCategoryClass, kCategoryEntryBytes, 2);
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint16_t id = r.ReadWord();
             r.ReadNonNullObjectTag(kStkCategoryClass);
@@ -278,7 +289,7 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
     if (version >= 12)
         r.ReadWord();
     if (version >= 11) {
-        const std::uint32_t n = r.ReadCount(kTransactionBytes);
+        const std::uint32_t n = r.ReadObjectCount(kStkTransactionClass, kTransactionBytes);
         std::vector<std::unique_ptr<CTransaction>> list;
         list.reserve(n);
         for (std::uint32_t i = 0; i < n; ++i) {
@@ -412,6 +423,7 @@ CStkReadResult ReadStkImage(CQuotewellDoc& doc, std::string_view image)
         doc.m_strCredentials.clear();
         doc.SetModifiedFlag(false);
         result.strError = e.what();
+        result.fault = e.Fault();
         return result;
     }
     doc.RebuildPortfolio();
@@ -473,8 +485,17 @@ void CDocumentFileSaver::SaveEndOfDayHistory(CQuotewellDoc& doc)
 
 namespace {
 
+// The first line names the file and says what is wrong in plain words; the second holds the
+// technical detail.
 constexpr std::string_view kOpenFailedText = "Unable to open the document '%s'.\n%s";
+constexpr std::string_view kNotADocumentText = "'%s' is not a portfolio file.\n(%s)";
+constexpr std::string_view kNewerVersionText =
+    "'%s' was written by a newer version of the program and cannot be opened.\n(%s)";
+constexpr std::string_view kDamagedText = "'%s' is damaged and cannot be opened.\n(%s)";
 constexpr std::string_view kSaveFailedText = "Unable to save the document '%s'.\n%s";
+constexpr std::string_view kChangedOnDiskText =
+    "'%s' has been changed by another program since it was opened or last saved here.\n"
+    "Do you want to overwrite it?";
 constexpr std::string_view kInvalidCredentialsText =
     "Invalid user name or password;  Please try again.";
 constexpr std::string_view kDocumentRealm = "document";
@@ -532,12 +553,15 @@ bool CheckDocumentCredentials(CQuotewellDoc& doc)
 
 }  // namespace
 
-bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pError)
+bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pError,
+                  StkFault* pFault)
 {
     const CStkReadResult r = ReadStkImage(doc, image);
     if (!r.bOk) {
         if (pError)
-            *pError = "The file is damaged or not a portfolio: " + r.strError + ".";
+            *pError = r.strError;
+        if (pFault)
+            *pFault = r.fault;
         return false;
     }
     if (r.nVersion < 10) {
@@ -566,23 +590,30 @@ bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pErro
 bool OpenDocumentFile(CQuotewellDoc& doc, const std::string& path)
 {
     std::string image, error;
-    bool bOk = ReadWholeFile(path, image, &error, kMaxStkFileBytes);
+    std::string_view message = kOpenFailedText;
+    CFileStamp stamp;
+    bool bOk = ReadWholeFile(path, image, &error, kMaxStkFileBytes, &stamp);
     if (!bOk) {
         doc.DeleteContents();
         doc.m_strCredentials.clear();
         doc.SetModifiedFlag(false);
     } else {
-        bOk = OpenStkImage(doc, image, &error);
+        StkFault fault = StkFault::Damaged;
+        bOk = OpenStkImage(doc, image, &error, &fault);
+        message = fault == StkFault::NotADocument   ? kNotADocumentText
+                  : fault == StkFault::NewerVersion ? kNewerVersionText
+                                                    : kDamagedText;
     }
     if (!bOk) {
         // The emptied document is a new one: a Save must not write it over the file that
         // was open before.
         doc.SetPathName({});
         if (!error.empty())
-            Tell(doc, SubstituteArgs(kOpenFailedText, {path, error}));
+            Tell(doc, SubstituteArgs(message, {path, error}));
         return false;
     }
     doc.SetPathName(path);
+    doc.m_diskState = CQuotewellDoc::CDiskState{ResolveLinks(path), stamp};
     return true;
 }
 
@@ -590,12 +621,25 @@ bool SaveDocumentFile(CQuotewellDoc& doc, const std::string& path)
 {
     if (!doc.m_strCredentials.empty() && !IsProtectedCredentials(doc.m_strCredentials))
         doc.m_strCredentials = ProtectCredentials(doc.m_strCredentials);
+    // Another copy of the program (or anything else) may have saved the file since this
+    // document read or wrote it: the last save would silently win.
+    const std::string target = ResolveLinks(path);
+    if (doc.m_diskState && doc.m_diskState->strPath == target) {
+        const std::optional<CFileStamp> now = GetFileStamp(target);
+        IPromptPort* pPrompt = doc.GetPorts().pPrompt;
+        if (now && *now != doc.m_diskState->stamp &&
+            (!pPrompt || pPrompt->Ask(SubstituteArgs(kChangedOnDiskText, {path}),
+                                      PromptButtons::YesNo) != PromptAnswer::Yes))
+            return false;
+    }
     std::string error;
+    CFileStamp stamp;
     const std::optional<std::string> image = WriteStkImage(doc, &error);
-    if (!image || !WriteFileAtomic(path, *image, &error)) {
+    if (!image || !WriteFileAtomic(path, *image, &error, &stamp)) {
         Tell(doc, SubstituteArgs(kSaveFailedText, {path, error}));
         return false;
     }
+    doc.m_diskState = CQuotewellDoc::CDiskState{target, stamp};
     doc.SetModifiedFlag(false);
     return true;
 }

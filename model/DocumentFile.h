@@ -6,6 +6,7 @@
 
 #include "model/DocumentPorts.h"
 #include "model/FileIo.h"
+#include "model/StkArchive.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,7 @@ struct CStkReadResult
     bool bOk = false;
     std::uint16_t nVersion = 0;  // the file's document version, when it was read
     std::string strError;        // what was wrong, for the message
+    StkFault fault = StkFault::Damaged;
 };
 
 // Reads an image into the document, which is emptied first (DeleteContents) and whose
@@ -37,8 +39,9 @@ CStkReadResult ReadStkImage(CQuotewellDoc& doc, std::string_view image);
 // Opening: reads the image, converts an older version (a profile for the current view, tranches
 // into transactions, cash tranches) and asks a guarded file's credentials through the
 // document's credentials port. On failure (pError says why; empty when the user cancelled the
-// credentials) the document is left empty.
-bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pError);
+// credentials; pFault what kind of file it was) the document is left empty.
+bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pError,
+                  StkFault* pFault = nullptr);
 
 // The whole file for the document. nullopt (and the reason) when it cannot be stored, such as
 // a date past January 2038, which the file's 32-bit times cannot hold.

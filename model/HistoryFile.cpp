@@ -250,22 +250,24 @@ bool ReadHistoryFile(const CQuotewellDoc& doc, const std::string& path, HistoryL
 namespace {
 
 // One line of the symbol's current quote appended to its history file, and the quote added to
-// the series when that is loaded. The status bar says so when the file cannot be written.
+// the series when that is loaded. A quote without a price has no line: the file is not touched.
+// The folder is made when the first line needs it; the status bar says so when the file cannot
+// be written.
 void AppendQuoteLine(CQuotewellDoc& doc, CStockInfo& s, const std::string& directory,
                      std::string& fileName, HistoryList& series)
 {
     if (fileName.empty())
         fileName = MakeSafeFileName(s.m_strSymbol + ".txt");
-    const std::string path = MakeFilePath(directory, fileName);
-    std::string line;
     if (s.m_dLast != 0) {
+        const std::string path = MakeFilePath(directory, fileName);
+        std::string line;
         const CExportFormat& f = doc.GetHistoryFormat();
         AppendRecordLine(line, s, f.m_columns, f.m_bQuote, f.m_chSeparator, f.m_bDecimals,
                          CDisplayFormat::FromSettings(doc.GetSettings(), doc.Now()));
-    }
-    if (path.empty() || !AppendToFile(path, line)) {
-        doc.SetStatusText(SubstituteArgs(kHistoryWriteFailedText, {path}));
-        return;
+        if (path.empty() || !MakePrivateDirectories(directory) || !AppendToFile(path, line)) {
+            doc.SetStatusText(SubstituteArgs(kHistoryWriteFailedText, {path}));
+            return;
+        }
     }
     if (!series.empty())
         CStockInfo::InsertHistoryRecord(series, s.NewHistoryRecord());
@@ -322,6 +324,8 @@ bool PurgeIntradayHistory(CQuotewellDoc& doc, CSettings& settings)
         if (!s->m_strIntradayFile.empty())
             names.insert(MakeSafeFileName(s->m_strIntradayFile));
 
+    // A folder no quote has needed yet is made now: it holds nothing to purge.
+    MakePrivateDirectories(dir);
     std::error_code ec;
     fs::directory_iterator it(dir, ec);
     if (ec) {

@@ -145,6 +145,28 @@ struct PendingHistory
     }
 };
 
+// A symbol that has not had an end-of-day file yet gets the name the writers would give it.
+const std::string& EodFileName(CStockInfo& s)
+{
+    if (s.m_strEodFile.empty())
+        s.m_strEodFile = MakeSafeFileName(s.m_strSymbol + ".txt");
+    return s.m_strEodFile;
+}
+
+// An import's merged series written anew to the symbol's end-of-day file, its folder made when
+// missing. A file that cannot be written is reported: the records would otherwise live only in
+// memory and be gone at exit.
+bool RewriteEndOfDayFile(const CQuotewellDoc& doc, const std::string& eodDir, CStockInfo& s)
+{
+    const std::string path = MakeFilePath(eodDir, EodFileName(s));
+    if (!path.empty() && MakePrivateDirectories(eodDir) &&
+        history::WriteHistoryFile(doc, path, s.m_endOfDay, nullptr, true))
+        return true;
+    if (IPromptPort* pPrompt = doc.GetPorts().pPrompt)
+        pPrompt->Ask(SubstituteArgs(kHistoryWriteFailedText, {path}), PromptButtons::Ok);
+    return false;
+}
+
 // Field i of a line into the scratch record for every column code that names a field.
 void StoreFields(CStockInfo& scratch, const std::vector<std::string>& fields,
                  const std::vector<std::uint32_t>& columns)
@@ -213,7 +235,7 @@ bool ImportHistoryLines(CQuotewellDoc& doc, std::string_view text, const CExport
             PendingHistory& pending = pendingFor(doc.GetSymbol(nIndex));
             CStockInfo& s = *pending.pSymbol;
             if (!pending.HasSeries())
-                history::ReadHistoryFile(doc, MakeFilePath(eodDir, s.m_strEodFile), s.m_endOfDay,
+                history::ReadHistoryFile(doc, MakeFilePath(eodDir, EodFileName(s)), s.m_endOfDay,
                                          "\t ", true);
             if (!pending.HasDay(scratch.m_tLastUpdate))
                 pending.Add(scratch.NewHistoryRecord());
@@ -224,8 +246,7 @@ bool ImportHistoryLines(CQuotewellDoc& doc, std::string_view text, const CExport
     bool bOk = true;
     for (PendingHistory& p : touched) {
         p.MergeIntoSeries();
-        if (!history::WriteHistoryFile(doc, MakeFilePath(eodDir, p.pSymbol->m_strEodFile),
-                                       p.pSymbol->m_endOfDay, nullptr, true))
+        if (!RewriteEndOfDayFile(doc, eodDir, *p.pSymbol))
             bOk = false;
     }
     return bOk;
@@ -236,9 +257,10 @@ bool ImportSymbolHistory(CQuotewellDoc& doc, CStockInfo* pSymbol, std::string_vi
 {
     if (!pSymbol || !pFormat)
         return false;
-    const std::string path = MakeFilePath(doc.GetEndOfDayDirectory(), pSymbol->m_strEodFile);
+    const std::string eodDir = doc.GetEndOfDayDirectory();
     if (pSymbol->m_endOfDay.empty())
-        history::ReadHistoryFile(doc, path, pSymbol->m_endOfDay, "\t ", true);
+        history::ReadHistoryFile(doc, MakeFilePath(eodDir, EodFileName(*pSymbol)),
+                                 pSymbol->m_endOfDay, "\t ", true);
     CStockInfo scratch;
     scratch.CopyFrom(*pSymbol);
     PendingHistory pending{pSymbol, {}, {}};
@@ -256,7 +278,7 @@ bool ImportSymbolHistory(CQuotewellDoc& doc, CStockInfo* pSymbol, std::string_vi
     if (!bAnyLine)
         return true;
     pending.MergeIntoSeries();
-    return history::WriteHistoryFile(doc, path, pSymbol->m_endOfDay, nullptr, true);
+    return RewriteEndOfDayFile(doc, eodDir, *pSymbol);
 }
 
 }  // namespace importexport

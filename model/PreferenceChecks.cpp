@@ -159,14 +159,19 @@ std::string CheckMarketHours(std::string_view openText, std::string_view closeTe
 }
 
 std::string CheckProxyAddress(bool bEnabled, std::string_view host, std::string_view portText,
-                              int& port)
+                              int& port, bool* pHostRefused)
 {
+    bool bHostRefused = false;
+    if (!pHostRefused)
+        pHostRefused = &bHostRefused;
+    *pHostRefused = true;
     for (unsigned char c : host) {
         if (c <= ' ' || c == 0x7F)
             return "Enter a proxy host name without blanks or control characters.";
     }
     if (bEnabled && host.empty())
         return "Enter the name of the proxy host.";
+    *pHostRefused = false;
     std::string message;
     int value = 0;
     if (!CheckWholeNumber(portText, bEnabled ? 1 : 0, 65535, value, message))

@@ -46,8 +46,9 @@ std::string CheckMarketHours(std::string_view openText, std::string_view closeTe
 // The Proxy page's check: empty when it passes (port holds the number), else the message. A
 // host never holds blanks or control characters; while the proxy is in use the host must be
 // given and the port be 1-65535, while it is not both may stay as they are for later.
+// pHostRefused (if given) says which of the two fields the message is about.
 std::string CheckProxyAddress(bool bEnabled, std::string_view host, std::string_view portText,
-                              int& port);
+                              int& port, bool* pHostRefused = nullptr);
 
 // ---- history directories ----------------------------------------------------------------------
 

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <utility>
 
 namespace tickora {
 
@@ -438,17 +440,35 @@ bool CQuotewellDoc::RemoveTransaction(const CTransaction* pTransaction)
     return true;
 }
 
+void CQuotewellDoc::ReorderTransaction(const CTransaction* pTransaction)
+{
+    const int n = GetTransactionIndex(pTransaction);
+    if (n < 0)
+        return;
+    std::unique_ptr<CTransaction> p = std::move(m_transactions[static_cast<size_t>(n)]);
+    m_transactions.erase(m_transactions.begin() + n);
+    AddTransaction(std::move(p));
+}
+
 void CQuotewellDoc::ConvertLotsToTransactions()
 {
     const Time64 tNow = Now();
     std::vector<std::unique_ptr<CTransaction>> added;
     for (CStockInfo* pSymbol : m_symbols) {
+        // A tranche finds its transaction by symbol, type and stamp, so the tranche takes the
+        // transaction's stamp, and a second tranche of the same type takes the second before,
+        // and so on: each finds its own.
+        std::set<std::pair<int, Time64>> used;
         for (const auto& lot : pSymbol->m_lots) {
             auto t = std::make_unique<CTransaction>();
             t->SetFromLot(*lot);
             t->m_nType = lot->m_dShares < 0 ? TRANS_SHORT : TRANS_BUY;
             t->m_strSymbol = pSymbol->m_strSymbol;
-            t->m_tCreated = tNow;
+            Time64 stamp = tNow;
+            while (!used.emplace(t->m_nType, stamp).second)
+                --stamp;
+            t->m_tCreated = stamp;
+            lot->m_tCreated = stamp;
             added.push_back(std::move(t));
         }
     }
@@ -678,6 +698,30 @@ void CQuotewellDoc::DeleteContents()
     DeleteViewProfiles();
     ResetExportFormats();  // the built-in formats again
     m_dwReserved = 0;
+    m_diskState.reset();
+}
+
+void CQuotewellDoc::SwapContents(CQuotewellDoc& other)
+{
+    using std::swap;
+    swap(m_nCurrentView, other.m_nCurrentView);
+    swap(m_dwReserved, other.m_dwReserved);
+    swap(m_strCredentials, other.m_strCredentials);
+    swap(m_strExportFile, other.m_strExportFile);
+    swap(m_exportFormats, other.m_exportFormats);
+    swap(m_historyFormat, other.m_historyFormat);
+    swap(m_bModified, other.m_bModified);
+    swap(m_strPathName, other.m_strPathName);
+    swap(m_symbols, other.m_symbols);
+    swap(m_ownedSymbols, other.m_ownedSymbols);
+    swap(m_symbolPos, other.m_symbolPos);
+    swap(m_firstByText, other.m_firstByText);
+    swap(m_portfolio, other.m_portfolio);
+    swap(m_categories, other.m_categories);
+    swap(m_members, other.m_members);
+    swap(m_transactions, other.m_transactions);
+    swap(m_profiles, other.m_profiles);
+    swap(m_pCurrentProfile, other.m_pCurrentProfile);
 }
 
 bool CQuotewellDoc::DoFileSave()

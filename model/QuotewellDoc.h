@@ -8,6 +8,7 @@
 #include "model/ColumnProfile.h"
 #include "model/DocumentPorts.h"
 #include "model/ExportFormat.h"
+#include "model/FileIo.h"
 #include "model/Hints.h"
 #include "model/StockInfo.h"
 #include "model/Transaction.h"
@@ -16,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -69,6 +71,14 @@ public:
     std::uint32_t m_dwReserved = 0;         // read and written back unchanged
     std::string m_strCredentials;           // guards the file; empty = unguarded
     std::string m_strExportFile;            // last Export To File name; stored
+
+    // The file as this document last read or wrote it (links resolved), so that a save can
+    // tell that someone else has written it since; emptied with the contents.
+    struct CDiskState {
+        std::string strPath;
+        CFileStamp stamp;
+    };
+    std::optional<CDiskState> m_diskState;
 
     // ---- symbols (the ordered list is the order of truth; an index beside it makes
     //      FindSymbol and GetSymbolIndex constant time) ----
@@ -138,8 +148,12 @@ public:
     CTransaction* FindLotTransaction(std::string_view symbol, int nType,
                                      const CPurchaseLot* pLot) const;
     bool RemoveTransaction(const CTransaction* pTransaction);
+    // After a change of its date: the transaction moves to its place in the date order, after
+    // the others of its new date. Nothing for one that is not in the list.
+    void ReorderTransaction(const CTransaction* pTransaction);
     void DeleteAllTransactions() { m_transactions.clear(); }
-    // Older files: every tranche becomes a Buy (or Short) transaction stamped "now".
+    // Older files: every tranche becomes a Buy (or Short) transaction stamped "now", and the
+    // tranche takes the same stamp (tranches of one symbol and type: now, now - 1, ...).
     void ConvertLotsToTransactions();
 
     // ---- view profiles ----
@@ -157,6 +171,11 @@ public:
     // ---- document protocol ----
     // Empties the document; the credentials stay.
     void DeleteContents();
+    // Exchanges everything a file holds (records, categories, transactions, profiles,
+    // formats, credentials, path and modified flag) with another document; ports, settings,
+    // views and file locations stay with each. An open reads into a fresh document and takes
+    // its contents only when the read succeeded.
+    void SwapContents(CQuotewellDoc& other);
     // Before the document closes: offers the end-of-day save, saves without asking with
     // "save_onexit", else asks. false abandons the close. Never true after a failed save.
     bool SaveModified();

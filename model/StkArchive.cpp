@@ -27,9 +27,9 @@ constexpr std::uint32_t kMaxIndex = 0x7FFFFFFFu;
 
 // ---- reader ----
 
-void CStkArchiveReader::Fail(const std::string& what) const
+void CStkArchiveReader::Fail(const std::string& what, StkFault fault) const
 {
-    throw CStkFormatError(what + " at offset " + std::to_string(m_pos));
+    throw CStkFormatError(what + " at offset " + std::to_string(m_pos), fault);
 }
 
 void CStkArchiveReader::Need(std::size_t n) const
@@ -125,11 +125,39 @@ std::uint32_t CStkArchiveReader::ReadIntCount(std::size_t itemBytes)
     return CheckCount(static_cast<std::uint64_t>(count), itemBytes);
 }
 
+std::uint32_t CStkArchiveReader::ReadObjectCount(const StkClass& expected, std::size_t itemBytes,
+                                                 std::size_t tagOffset)
+{
+    std::uint64_t count = ReadWord();
+    if (count == 0xFFFF)
+        count = ReadDword();
+    const std::size_t itemSize = itemBytes == 0 ? 1 : itemBytes;
+    if (count > Remaining() / itemSize && count > 0 && Remaining() >= tagOffset + 2) {
+        // NULLs and references are shorter than the objects the count was checked against:
+        // say what was found instead of only that the count is too large.
+        const std::size_t at = m_pos + tagOffset;
+        const auto tag = static_cast<std::uint16_t>(static_cast<std::uint8_t>(m_image[at]) |
+                                                    static_cast<std::uint8_t>(m_image[at + 1]) << 8);
+        if (tag == kNullTag)
+            Fail("empty entry in a list of " + std::string(expected.name));
+        if (tag != kNewClassTag && tag != kBigObjectTag && (tag & kClassTag) == 0)
+            Fail("reference to an object already read in a list of " + std::string(expected.name));
+    }
+    return CheckCount(count, itemBytes);
+}
+
 bool CStkArchiveReader::ReadObjectTag(const StkClass& expected)
 {
     const std::uint16_t tag = ReadWord();
     if (tag == kNullTag)
         return false;
+    // The first object of a file must bring its class; anything else here means the bytes
+    // were never a portfolio.
+    if (m_classIndex.empty() && tag != kNewClassTag) {
+        m_pos -= 2;
+        Fail("no class table where the first object begins (tag " + std::to_string(tag) + ")",
+             StkFault::NotADocument);
+    }
 
     const StkClass* cls = nullptr;
     if (tag == kNewClassTag) {

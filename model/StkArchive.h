@@ -16,10 +16,21 @@
 
 namespace tickora {
 
+// What a refused image is: a damaged portfolio, a portfolio of a newer version, or no portfolio
+// at all (a version word no version ever had, no class table where one must begin).
+enum class StkFault { Damaged, NewerVersion, NotADocument };
+
 class CStkFormatError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit CStkFormatError(const std::string& what, StkFault fault = StkFault::Damaged)
+        : std::runtime_error(what), m_fault(fault)
+    {
+    }
+    StkFault Fault() const { return m_fault; }
+
+private:
+    StkFault m_fault;
 };
 
 // A class written as a tagged object: its name and schema, exactly as stored.
@@ -55,6 +66,11 @@ public:
     // ints and counts that cannot fit are refused.
     std::uint32_t ReadDwordCount(std::size_t itemBytes);
     std::uint32_t ReadIntCount(std::size_t itemBytes);
+    // The count of a list of objects of class `expected`, whose entries begin tagOffset bytes
+    // before their object tag (the id of an id map). A count that cannot fit is refused with
+    // what stands where the first entry's tag must be, when that is a NULL or a reference.
+    std::uint32_t ReadObjectCount(const StkClass& expected, std::size_t itemBytes,
+                                  std::size_t tagOffset = 0);
 
     // An object reference in a slot that holds objects of class `expected`. Returns false for
     // NULL; true when a new object of that class follows (its fields are next in the stream).
@@ -66,7 +82,7 @@ public:
     std::size_t Remaining() const { return m_image.size() - m_pos; }
     std::size_t Position() const { return m_pos; }
     bool AtEnd() const { return m_pos == m_image.size(); }
-    [[noreturn]] void Fail(const std::string& what) const;
+    [[noreturn]] void Fail(const std::string& what, StkFault fault = StkFault::Damaged) const;
 
 private:
     void Need(std::size_t n) const;

@@ -95,6 +95,9 @@ bool ParseTime(Time64& t, std::string_view text)
     int v[2] = {0, 0};
     if (ScanInts(text, ':', v, 2) != 2)
         return false;
+    // A clock time only: mktime would carry any hour into a date centuries ahead.
+    if (v[0] < 0 || v[0] > 23 || v[1] < 0 || v[1] > 59)
+        return false;
     std::tm tm = LocalTm(t);
     tm.tm_hour = v[0];
     tm.tm_min = v[1];

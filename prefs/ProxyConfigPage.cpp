@@ -63,12 +63,13 @@ void CProxyConfigPage::Load()
 
 bool CProxyConfigPage::Validate()
 {
+    bool bHost = false;
     const std::string message = CheckProxyAddress(m_useProxy->isChecked(), ToAnsi(m_host->text()),
-                                                  m_port->text().toStdString(), m_nPort);
+                                                  m_port->text().toStdString(), m_nPort, &bHost);
     if (message.empty())
         return true;
     Tell(QString::fromStdString(message), IPrefsFrame::MessageIcon::Warning);
-    QLineEdit* field = message.find("host") != std::string::npos ? m_host : m_port;
+    QLineEdit* field = bHost ? m_host : m_port;
     field->setFocus();
     field->selectAll();
     return false;

@@ -44,7 +44,7 @@ bool CDocumentController::OnFileNew()
 
 void CDocumentController::OnFileOpen()
 {
-    const QString path = m_prompts.AskOpenPath(QStringLiteral("Open"), {}, kFilter);
+    const QString path = m_prompts.AskOpenPath(QStringLiteral("Open"), StartDirectory(), kFilter);
     if (!path.isEmpty())
         OpenDocumentFile(path);
 }
@@ -53,21 +53,29 @@ bool CDocumentController::OpenDocumentFile(const QString& path)
 {
     if (!m_doc->SaveModified())
         return false;
+    const QString full = QFileInfo(path).absoluteFilePath();
+    // The file is read into a fresh document, so one that cannot be read leaves the document
+    // on screen (and the path stored at exit) as it was. The fresh one asks and tells through
+    // the same ports, but reaches neither the ticker nor the requests of the open one.
+    CQuotewellDoc fresh;
+    CDocumentPorts ports = m_doc->GetPorts();
+    ports.pTicker = nullptr;
+    ports.pRequests = nullptr;
+    fresh.SetPorts(ports);
+    fresh.SetSettings(&m_doc->GetSettings());
+    if (!fresh.OnOpenDocument(ToPath(full)))
+        return false;
     if (IQuoteRequestPort* requests = m_doc->GetPorts().pRequests)
         requests->CancelAllRequests();
-    const QString full = QFileInfo(path).absoluteFilePath();
-    const bool ok = m_doc->OnOpenDocument(ToPath(full));
-    if (ok) {
-        // The document's own modified flag stays: a file of an older version comes back
-        // converted and modified, so the user is offered to save it in the current version.
-        m_doc->SetPathName(ToPath(full));
-        m_recent.Add(ToPath(full));
-    } else {
-        m_doc->SetPathName({});
-    }
+    m_doc->DeleteContents();
+    m_doc->SwapContents(fresh);
+    // The document's own modified flag stays: a file of an older version comes back
+    // converted and modified, so the user is offered to save it in the current version.
+    m_doc->SetPathName(ToPath(full));
+    m_recent.Add(ToPath(full));
     if (onDocumentChanged)
         onDocumentChanged();
-    return ok;
+    return true;
 }
 
 bool CDocumentController::SaveDocument(bool bAskPath)
@@ -199,11 +207,13 @@ std::optional<std::string> CDocumentController::AskSavePath(std::string_view pro
     QString name = FromAnsi(proposedName);
     if (!name.endsWith(QStringLiteral(".stk"), Qt::CaseInsensitive))
         name += QStringLiteral(".stk");
-    const QString path = m_prompts.AskSavePath(QStringLiteral("Save As"), name, kFilter,
-                                               QString());
+    const QString proposed = QDir(StartDirectory()).filePath(name);
+    const QString path =
+        m_prompts.AskSavePath(QStringLiteral("Save As"), proposed, kFilter, QStringLiteral("stk"));
     if (path.isEmpty())
         return std::nullopt;
-    return ToPath(path);
+    // The dialog adds the extension itself; a desktop's own dialog may not.
+    return ToPath(WithDefaultExtension(path));
 }
 
 std::optional<CCredentials> CDocumentController::PromptForCredentials(std::string_view realm)

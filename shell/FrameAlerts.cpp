@@ -1,6 +1,7 @@
 #include "shell/FrameAlerts.h"
 
 #include "platform/Codec.h"
+#include "res/CommandIds.h"
 #include "res/Resources.h"
 #include "platform/AlertSound.h"
 #include "shell/CommandRouter.h"
@@ -163,14 +164,57 @@ void CFrameAlerts::FlashTrayIcon(bool bAlert)
 
 // ---- commands -------------------------------------------------------------------------------
 
-bool CFrameAlerts::OnCommand(unsigned)
+std::vector<CStockInfo*> CFrameAlerts::SelectedInAlert() const
 {
-    return false;
+    std::vector<CStockInfo*> out;
+    if (selectedSymbols)
+        for (CStockInfo* s : selectedSymbols())
+            if (s && s->m_bAlert)
+                out.push_back(s);
+    return out;
 }
 
-bool CFrameAlerts::OnUpdateCommand(CCmdUI&)
+void CFrameAlerts::OnSymbolClearAlert()
 {
-    return false;
+    for (CStockInfo* s : SelectedInAlert())
+        ClearAlert(s);
+}
+
+void CFrameAlerts::OnSymbolClearAllAlerts()
+{
+    // Every symbol of the document, not only the rows of the category on screen: the command
+    // (also in the tray menu, with the window hidden) must end the alert action.
+    const SymbolList symbols = m_doc.GetSymbols();
+    for (CStockInfo* s : symbols)
+        ClearAlert(s);
+}
+
+bool CFrameAlerts::OnCommand(unsigned id)
+{
+    switch (id) {
+    case ID_SYMBOL_CLEARALERT:
+        OnSymbolClearAlert();
+        return true;
+    case ID_SYMBOL_CLEARALLALERTS:
+        OnSymbolClearAllAlerts();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CFrameAlerts::OnUpdateCommand(CCmdUI& ui)
+{
+    switch (ui.id) {
+    case ID_SYMBOL_CLEARALERT:
+        ui.Enable(!SelectedInAlert().empty());
+        return true;
+    case ID_SYMBOL_CLEARALLALERTS:
+        ui.Enable(m_alerts.Count() != 0);
+        return true;
+    default:
+        return false;
+    }
 }
 
 }  // namespace tickora

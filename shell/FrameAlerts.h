@@ -62,10 +62,16 @@ public:
     CTrayNotifyIcon* Tray() const { return m_tray.get(); }
     void RemoveTrayIcon();
 
+    // Clear Alert: the selected symbols in alert. Clear All Alerts: every symbol of the
+    // document.
+    void OnSymbolClearAlert();
+    void OnSymbolClearAllAlerts();
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(CCmdUI& ui) override;
 
 private:
+    std::vector<CStockInfo*> SelectedInAlert() const;
+
     QWidget& m_window;
     CAlertState& m_alerts;
     const CSettings& m_settings;

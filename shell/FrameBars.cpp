@@ -5,6 +5,7 @@
 #include "shell/CommandRouter.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -69,6 +70,26 @@ void CFrameBars::Create(CCommandRouter& router)
     m_countdown->setFixedWidth(kCountdownInitialWidth);
     m_window.statusBar()->addWidget(m_message, 1);
     m_window.statusBar()->addPermanentWidget(m_countdown);
+
+    // A button's hint ends when the pointer leaves it; the button's own leave can be lost (a
+    // popup or a dialog grabbing the pointer, the window going to the tray), so leaving the bar
+    // or the window ends it too.
+    m_statusBar = m_window.statusBar();
+    for (QToolBar* bar : {m_standardBar, m_symbolBar, m_networkBar})
+        bar->installEventFilter(this);
+    m_window.installEventFilter(this);
+}
+
+bool CFrameBars::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    const bool leftBar = t == QEvent::Leave && watched != &m_window;
+    const bool leftWindow = watched == &m_window && (t == QEvent::WindowDeactivate ||
+                                                     t == QEvent::Hide || t == QEvent::Leave);
+    // The status bar itself is asked, never made: the window may be on its way out.
+    if ((leftBar || leftWindow) && m_statusBar && !m_statusBar->currentMessage().isEmpty())
+        m_statusBar->clearMessage();
+    return QObject::eventFilter(watched, event);
 }
 
 // ---- status panes ---------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include "quotes/QuoteServerList.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QStatusBar>
 #include <QString>
 
 #include <cstdint>
@@ -68,6 +70,9 @@ public:
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(CCmdUI& ui) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QToolBar* BarOf(unsigned id) const;
 
@@ -79,6 +84,7 @@ private:
     QComboBox* m_serverCombo = nullptr;
     QLabel* m_message = nullptr;
     QLabel* m_countdown = nullptr;
+    QPointer<QStatusBar> m_statusBar;
     const void* m_countdownKey = nullptr;
     bool m_bFilling = false;
 };

@@ -4,6 +4,7 @@
 #include "shell/CommandRouter.h"
 #include "shell/FramePanes.h"
 #include "shell/MainFrame.h"
+#include "printing/ListPrintService.h"
 #include "shell/PrefsFeature.h"
 
 namespace tickora {
@@ -31,6 +32,9 @@ void CFrameFeatures::Register(CCommandRouter& router)
 
     // The chart pane's commands, over the window's splitter.
     Add<CGraphPaneCommands>(*m_frame.Panes(), m_frame.Document(), m_frame.Settings());
+    // Securities and Transactions over the same panes; Print Setup for the lists' printer.
+    Add<CListPaneCommands>(*m_frame.Panes());
+    AddTarget(m_frame.Panes()->PrintService());
 
     // Features. Each gets its context from the frame's public services (Settings(),
     // Document(), RunModal(), SetStatusText(), SaveSettings(), the window itself) and is

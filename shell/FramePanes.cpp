@@ -6,7 +6,15 @@
 #include "shell/CommandRouter.h"
 #include "shell/MainFrame.h"
 #include "shell/PaneSplitter.h"
+#include "dialogs/PortfolioDialogContext.h"
+#include "model/ListPrintLayout.h"
+#include "printing/ListPrintService.h"
+#include "transactions/TransactionDialogs.h"
+#include "transactions/TransactionView.h"
 #include "views/BaseReportView.h"
+#include "views/ListViewSheet.h"
+
+#include <QApplication>
 
 namespace tickora {
 
@@ -16,8 +24,107 @@ CFramePanes::CFramePanes(CMainFrame& frame, CPaneSplitter& splitter, CBaseReport
       m_list(list),
       m_dialogs(std::make_unique<CGraphDialogs>(
           &frame, [&frame](const std::function<int()>& d) { return frame.RunModal(d); },
-          [&frame] { return frame.Document().Now(); }))
+          [&frame] { return frame.Document().Now(); })),
+      m_print(new CListPrintService(
+          &frame,
+          [&frame] {
+              // The header as the page shows it: the document, the frame's time, the program.
+              CListPrintHeader h;
+              h.strTitle = FromAnsi(frame.Document().GetTitle());
+              h.strDate = FromAnsi(FormatPrintDate(frame.Document().Now()));
+              h.strFooter = QApplication::applicationName() + QStringLiteral(" v") +
+                            FromAnsi(FormatVersionCode(frame.VersionCode()));
+              return h;
+          },
+          [&frame](const std::function<int()>& d) { return frame.RunModal(d); }))
 {
+    PrepareList(m_list);
+}
+
+void CFramePanes::PrepareList(CListViewEx& list)
+{
+    list.SetPrintService(m_print);
+    list.SetViewPropertiesHandler([this](CListViewEx& view) {
+        RunListViewSheet(view, m_frame.Settings(), &m_frame.Document(), &m_frame,
+                         [this](const std::function<int()>& d) { return m_frame.RunModal(d); });
+    });
+}
+
+CTransactionView* CFramePanes::FindTransactionView() const
+{
+    return m_splitter.FindView<CTransactionView>();
+}
+
+bool CFramePanes::IsListShown(bool bTransactions) const
+{
+    return bTransactions ? FindTransactionView() != nullptr : HasReportView();
+}
+
+CTransactionView* CFramePanes::MakeTransactionView()
+{
+    CTransactionViewContext ctx;
+    ctx.pDoc = &m_frame.Document();
+    CPortfolioDialogContext dialogs;
+    dialogs.pDoc = &m_frame.Document();
+    dialogs.pSettings = &m_frame.Settings();
+    dialogs.host.pParent = &m_frame;
+    dialogs.host.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
+    AttachPortfolioDialogs(ctx, dialogs);
+    auto* view = new CTransactionView(std::move(ctx));
+    view->setMinimumSize(10, 10);
+    PrepareList(*view);
+    return view;
+}
+
+void CFramePanes::ShowListPane(bool bTransactions)
+{
+    if (IsListShown(bTransactions))
+        return;
+    QWidget* next = nullptr;
+    if (bTransactions)
+        next = MakeTransactionView();
+    else
+        next = &m_list;
+    const int other = bTransactions ? m_splitter.FindView(CBaseReportView::staticMetaObject)
+                                    : m_splitter.FindView(CTransactionView::staticMetaObject);
+    if (other >= 0) {
+        QWidget* old = m_splitter.ReplaceView(other, next);
+        if (auto* gone = qobject_cast<CTransactionView*>(old)) {
+            gone->DetachDocument();
+            gone->deleteLater();
+        } else if (old) {
+            // The symbol list stays for the window's life, out of sight meanwhile.
+            old->setParent(&m_frame);
+            old->hide();
+        }
+    } else if (m_splitter.PaneCount() == 1) {
+        m_splitter.Split(m_frame.Settings().m_bGraphHorz, next);
+    } else {
+        // Two panes and neither is a list: not a layout the commands make.
+        if (next != &m_list)
+            next->deleteLater();
+        return;
+    }
+    if (auto* t = qobject_cast<CTransactionView*>(next))
+        t->OnInitialUpdate();
+    else
+        m_list.OnInitialUpdate();
+    next->setFocus();
+}
+
+CListViewEx* CFramePanes::ActiveList() const
+{
+    if (auto* list = qobject_cast<CListViewEx*>(m_splitter.ActivePane()))
+        return list;
+    if (CTransactionView* t = FindTransactionView())
+        return t;
+    return HasReportView() ? &m_list : nullptr;
+}
+
+void CFramePanes::DetachViews()
+{
+    if (CTransactionView* t = FindTransactionView())
+        t->DetachDocument();
 }
 
 CFramePanes::~CFramePanes() = default;

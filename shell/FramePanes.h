@@ -1,10 +1,13 @@
-// The main window's panes: the splitter with the symbol list, and the chart pane that the
-// graph commands open beside or below it. Makes the chart view with its context from the
-// frame and answers the graph commands' questions about the panes.
+// The main window's panes: the splitter with the symbol list or the transactions list, and the
+// chart pane that the graph commands open beside or below it. Makes the chart view and the
+// transactions list with their contexts from the frame, answers the graph and list commands'
+// questions about the panes, and gives both lists the program's printer and their Columns
+// sheet.
 #pragma once
 
 #include "charts/GraphDialogs.h"
 #include "charts/GraphPaneCommands.h"
+#include "transactions/ListPaneCommands.h"
 
 #include <memory>
 
@@ -14,11 +17,14 @@ namespace tickora {
 
 class CBaseReportView;
 class CGraphView;
+class CListPrintService;
+class CListViewEx;
 class CMainFrame;
+class CTransactionView;
 class CPaneSplitter;
 class ICmdTarget;
 
-class CFramePanes : public IGraphPaneHost {
+class CFramePanes : public IGraphPaneHost, public IListPaneHost {
 public:
     CFramePanes(CMainFrame& frame, CPaneSplitter& splitter, CBaseReportView& list);
     ~CFramePanes() override;
@@ -34,13 +40,27 @@ public:
     CGraphView* SplitPane(bool bRows) override;
     void CloseGraphPane() override;
 
+    bool IsListShown(bool bTransactions) const override;
+    void ShowListPane(bool bTransactions) override;
+    CTransactionView* FindTransactionView() const;
+    // The list pane the Sort menu is for: the active pane when it is a list, else the list
+    // that is shown; null while only a chart is shown.
+    CListViewEx* ActiveList() const;
+    CListPrintService& PrintService() const { return *m_print; }
+    // The transactions list lets go of the document (the window is closing).
+    void DetachViews();
+
 private:
     CGraphView* MakeGraphView();
+    CTransactionView* MakeTransactionView();
+    // Print service and Columns sheet for a list.
+    void PrepareList(CListViewEx& list);
 
     CMainFrame& m_frame;
     CPaneSplitter& m_splitter;
     CBaseReportView& m_list;
     std::unique_ptr<CGraphDialogs> m_dialogs;
+    CListPrintService* m_print;
 };
 
 }  // namespace tickora

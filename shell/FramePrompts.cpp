@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -112,11 +113,12 @@ QString CFramePrompts::AskOpenPath(const QString& caption, const QString& startD
 QString CFramePrompts::AskSavePath(const QString& caption, const QString& proposed,
                                    const QString& filter, const QString& defaultSuffix)
 {
-    QFileDialog dlg(&m_window, caption, QString(), filter);
+    const QFileInfo info(proposed);
+    QFileDialog dlg(&m_window, caption, info.path(), filter);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(defaultSuffix);
-    dlg.selectFile(proposed);
+    dlg.selectFile(info.fileName());
     if (RunModal([&] { return dlg.exec(); }) != QDialog::Accepted)
         return {};
     return dlg.selectedFiles().value(0);

@@ -118,6 +118,9 @@ CMainFrame::CMainFrame(const CMainFrameServices& services, QWidget* parent)
     m_documents.onDocumentChanged = [this] { AfterDocumentChanged(); };
     m_documents.onSaved = [this] { UpdateTitle(); };
     m_alertUnit.showMainWindow = [this](bool show) { ShowMainWindow(show); };
+    m_alertUnit.selectedSymbols = [this] {
+        return m_view ? m_view->GetSelectedSymbols() : std::vector<CStockInfo*>();
+    };
     m_bars->onCategoryChanged = [this] { OnSelChangeCategoryCombo(); };
     m_bars->onServerChanged = [this] { OnSelChangeServerCombo(); };
 }
@@ -326,7 +329,7 @@ bool CMainFrame::IsMarketOpen() const { return m_tick.IsMarketOpen(TickSettings(
 void CMainFrame::UpdateServerCombo()
 {
     m_bars->FillServerCombo(m_servers.GetServerChoices(ServerChoiceFilter::All));
-    m_bars->SelectServer(m_settings.m_nQuoteServer);
+    SelectQuoteServer(m_settings.m_nQuoteServer);
 }
 
 void CMainFrame::SelectQuoteServer(int nId)
@@ -341,16 +344,17 @@ void CMainFrame::SelectQuoteServer(int nId)
             return;
     }
     m_settings.m_nQuoteServer = s->m_nId;
+    // Errors were the old service's answers: every symbol gets a fresh start with the new one.
+    if (Updates())
+        Updates()->ClearUpdateErrors();
+    m_bars->SelectServer(s->m_nId);
 }
 
 void CMainFrame::OnSelChangeServerCombo()
 {
     const int id = m_bars->GetSelectedServer();
-    if (id < 0)
-        return;
-    SelectQuoteServer(id);
-    if (Updates())
-        Updates()->ClearUpdateErrors();
+    if (id >= 0)
+        SelectQuoteServer(id);
 }
 
 void CMainFrame::RefreshCategoryCombo()
@@ -374,8 +378,8 @@ void CMainFrame::OnPopupShown(QMenu* menu, unsigned firstId)
 {
     if (firstId == ID_SORT_ASCENDING) {
         // The column items are the router's actions, so they run and update like the rest.
-        if (m_view)
-            m_view->BuildSortMenu(menu, [this](unsigned id) { return m_router->RangeAction(id); });
+        if (CListViewEx* list = m_panes ? m_panes->ActiveList() : m_view)
+            list->BuildSortMenu(menu, [this](unsigned id) { return m_router->RangeAction(id); });
     } else if (firstId == ID_CATEGORY_NEW) {
         // Everything after "New", "Delete", "Rename" and the separator is rebuilt.
         const QList<QAction*> items = menu->actions();
@@ -512,6 +516,14 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // A save made from that question (perhaps under a new name) joins the recent files, and
+    // the next start opens what was saved.
+    if (Document().GetPathName() != m_settings.m_strDocumentPath) {
+        m_settings.m_strDocumentPath = Document().GetPathName();
+        m_store.WriteString("document_path", m_settings.m_strDocumentPath);
+    }
+    m_documents.RecentFiles().Save(m_store);
+    m_store.Flush();
     event->accept();
     OnDestroy();
     emit closed();
@@ -528,6 +540,8 @@ void CMainFrame::OnDestroy()
     m_quotes.Shutdown();
     if (m_view)
         m_view->DetachDocument();
+    if (m_panes)
+        m_panes->DetachViews();
     if (CGraphView* graph = m_panes ? m_panes->FindGraphView() : nullptr)
         graph->DetachDocument();
     Document().RemoveView(this);

@@ -30,6 +30,8 @@ constexpr const char* kRequiredFilesFailed =
     "corrupt installation or an out of memory condition.  Please reinstall this software or "
     "close other programs as necessary and try again.";  // 199
 constexpr const char* kFileNotFound = "Error: file '%s' not found";  // 537
+constexpr const char* kUnableToStartBrowser = "Unable to start browser";  // 530
+constexpr const char* kReleaseNotes = "release.txt";
 
 // Finished connections are freed at idle time at most this often.
 constexpr qint64 kIdleIntervalMs = 500;
@@ -85,15 +87,17 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
         };
     }
     if (!showHelp) {
-        showHelp = [](const HelpRequest& r) {
+        showHelp = [this](const HelpRequest& r) {
             const QString file = FindReadOnlyFile(QString::fromLatin1(kHelpFileName));
-            if (file.isEmpty())
-                return;
+            if (file.isEmpty()) {
+                ShowFileNotFound(QString::fromLatin1(kHelpFileName));
+                return true;  // told
+            }
             QUrl url = QUrl::fromLocalFile(file);
             const std::string anchor = HelpTopicAnchor(r);
             if (!anchor.empty())
                 url.setFragment(QString::fromLatin1(anchor.c_str()));
-            QDesktopServices::openUrl(url);
+            return QDesktopServices::openUrl(url);
         };
     }
     if (!openFile)
@@ -197,25 +201,38 @@ void CQuotewellApp::OnIdle()
 
 void CQuotewellApp::WinHelp(unsigned context, unsigned command)
 {
-    if (showHelp)
-        showHelp(RemapHelpRequest(context, command));
+    if (showHelp && !showHelp(RemapHelpRequest(context, command)))
+        ShowWarningModal(QString::fromLatin1(kUnableToStartBrowser));
+}
+
+void CQuotewellApp::ShowWarningModal(const QString& text)
+{
+    if (m_frame)
+        m_frame->RunModal([&] {
+            showWarning(text);
+            return 0;
+        });
+    else
+        showWarning(text);
+}
+
+void CQuotewellApp::ShowFileNotFound(const QString& name)
+{
+    const QString shown = ProgramDirectory() + QLatin1Char('/') + name;
+    ShowWarningModal(FromAnsi(SubstituteArgs(kFileNotFound, {ToAnsi(shown)})));
 }
 
 void CQuotewellApp::OnHelpQuickStart() { WinHelp(kHelpContextBase + ID_HELP_QUICKSTART, HELP_CONTEXT); }
 
 void CQuotewellApp::OnHelpReleaseNotes()
 {
-    const QString path = FindReadOnlyFile(QStringLiteral("release.rtf"));
+    const QString path = FindReadOnlyFile(QString::fromLatin1(kReleaseNotes));
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        const QString shown = ProgramDirectory() + QStringLiteral("/release.rtf");
-        m_frame->RunModal([&] {
-            showWarning(FromAnsi(SubstituteArgs(kFileNotFound, {ToAnsi(shown)})));
-            return 0;
-        });
+        ShowFileNotFound(QString::fromLatin1(kReleaseNotes));
         return;
     }
-    if (openFile)
-        openFile(path);  // other failures are silent
+    if (openFile && !openFile(path))
+        ShowWarningModal(QString::fromLatin1(kUnableToStartBrowser));
 }
 
 bool CQuotewellApp::OnCommand(unsigned id)

@@ -46,9 +46,11 @@ public:
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(CCmdUI& ui) override;
 
-    // Shows a help request in the help viewer (an HTML page of topics); tests replace it.
-    std::function<void(const HelpRequest&)> showHelp;
-    // Opens a file with the desktop's program for it; false when it could not start.
+    // Shows a help request in the help viewer (an HTML page of topics); false when no viewer
+    // could be started. Tests replace it.
+    std::function<bool(const HelpRequest&)> showHelp;
+    // Opens a file (the release notes, plain text) with the desktop's program for it; false
+    // when it could not start.
     std::function<bool(const QString&)> openFile;
     // The start-up messages (the missing document, the required files); tests replace them.
     std::function<void(const QString&)> showInformation;
@@ -64,6 +66,8 @@ public:
 
 private:
     void MakeOwnStores();
+    void ShowWarningModal(const QString& text);
+    void ShowFileNotFound(const QString& name);
 
     std::unique_ptr<ISettingsStore> m_ownSettings;
     std::unique_ptr<IUpdateClientFactory> m_clientFactory;

@@ -465,10 +465,6 @@ bool CTransactionView::OnCommand(unsigned id)
         if (CStockInfo* s = SelectedSymbol(); s && m_ctx.showNews)
             m_ctx.showNews(*s);
         return true;
-    case ID_VIEW_PROPERTIES:
-        if (m_ctx.viewProperties)
-            m_ctx.viewProperties(*this);
-        return true;
     case ID_SORT_ASCENDING:
         SortByColumn(GetSortColumn());
         return true;
@@ -479,7 +475,7 @@ bool CTransactionView::OnCommand(unsigned id)
         SortByColumn(static_cast<int>(id - ID_SORT_BYFIELD_FIRST));
         return true;
     }
-    return OnPrintCommand(id);
+    return OnListCommand(id);
 }
 
 bool CTransactionView::OnUpdateCommand(CCmdUI& ui)
@@ -503,9 +499,6 @@ bool CTransactionView::OnUpdateCommand(CCmdUI& ui)
         ui.Enable(s && m_ctx.showNews && m_ctx.canShowNews && m_ctx.canShowNews(*s));
         return true;
     }
-    case ID_VIEW_PROPERTIES:
-        ui.Enable(static_cast<bool>(m_ctx.viewProperties));
-        return true;
     case ID_SORT_ASCENDING:
         ui.Enable(true);
         ui.SetCheck(IsSortAscending());
@@ -518,7 +511,7 @@ bool CTransactionView::OnUpdateCommand(CCmdUI& ui)
         ui.SetCheck(static_cast<int>(ui.id - ID_SORT_BYFIELD_FIRST) == GetSortColumn());
         return true;
     }
-    return OnUpdatePrintCommand(ui);
+    return OnUpdateListCommand(ui);
 }
 
 void CTransactionView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -43,8 +43,6 @@ struct CTransactionViewContext {
     // The symbol's news page.
     std::function<bool(const CStockInfo&)> canShowNews;
     std::function<void(const CStockInfo&)> showNews;
-    // View > Properties: the Columns sheet for this list.
-    std::function<void(CListViewEx&)> viewProperties;
     // The list's context menu at a screen point.
     std::function<void(const QPoint&)> contextMenu;
 };
@@ -72,12 +70,13 @@ public:
     // The document's "TransactionView" profile, looked up each time: a new or opened document
     // brings profiles of its own. Null until the first initial update made it.
     CColumnProfile* Profile() const;
+    CColumnProfile* ColumnsProfile() const override { return Profile(); }
     CTransactionListModel* ListModel() const { return m_model; }
     CSortHeaderCtrl* SortHeader() const { return m_wndHeader; }
 
     // ---- columns ----
     // Re-inserts the profile's shown columns, sorts and refills the rows.
-    void ApplyColumnProfile();
+    void ApplyColumnProfile() override;
     void BuildSortMenu(QMenu* pPopup,
                        const std::function<QAction*(unsigned)>& actionFor = {}) override;
     // A caption dropped in front of position nTo.

@@ -779,7 +779,7 @@ bool CBaseReportView::OnCommand(unsigned id)
         SortByField(static_cast<int>(id - ID_SORT_BYFIELD_FIRST));
         return true;
     }
-    return OnPrintCommand(id);
+    return OnListCommand(id);
 }
 
 bool CBaseReportView::OnUpdateCommand(CCmdUI& ui)
@@ -794,7 +794,7 @@ bool CBaseReportView::OnUpdateCommand(CCmdUI& ui)
         ui.SetCheck(static_cast<int>(ui.id - ID_SORT_BYFIELD_FIRST) == GetSortField());
         return true;
     }
-    return OnUpdatePrintCommand(ui);
+    return OnUpdateListCommand(ui);
 }
 
 }  // namespace tickora

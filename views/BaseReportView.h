@@ -86,7 +86,10 @@ public:
 
     // ---- columns ----
     // Reloads the images, re-inserts the profile's columns, sorts and rebuilds the rows.
-    void ApplyColumnProfile();
+    void ApplyColumnProfile() override;
+    CColumnProfile* ColumnsProfile() const override { return CurrentProfile(); }
+    bool IsFirstColumnFixed() const override { return true; }
+    void OnColorIconsChanged() override { LoadStateIcons(); }
     // Fills the View > Sort popup after its first two items, one "by <title>" item per shown
     // column with the command id ID_SORT_BYFIELD_FIRST + field id (also in QAction::data()).
     // actionFor gives the frame's routed action for an id; without it the view makes its own

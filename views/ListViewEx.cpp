@@ -153,8 +153,13 @@ void CListViewEx::BuildSortMenu(QMenu* /*pPopup*/,
 {
 }
 
-bool CListViewEx::OnPrintCommand(unsigned id)
+bool CListViewEx::OnListCommand(unsigned id)
 {
+    if (id == ID_VIEW_PROPERTIES) {
+        if (m_viewProperties)
+            m_viewProperties(*this);
+        return true;
+    }
     if (id != ID_FILE_PRINT && id != ID_FILE_PRINT_PREVIEW && id != ID_FILE_PRINT_DIRECT)
         return false;
     if (!m_pPrint || !model() || model()->rowCount() == 0)
@@ -167,8 +172,12 @@ bool CListViewEx::OnPrintCommand(unsigned id)
     return true;
 }
 
-bool CListViewEx::OnUpdatePrintCommand(CCmdUI& ui) const
+bool CListViewEx::OnUpdateListCommand(CCmdUI& ui) const
 {
+    if (ui.id == ID_VIEW_PROPERTIES) {
+        ui.Enable(static_cast<bool>(m_viewProperties));
+        return true;
+    }
     if (ui.id != ID_FILE_PRINT && ui.id != ID_FILE_PRINT_PREVIEW && ui.id != ID_FILE_PRINT_DIRECT)
         return false;
     ui.Enable(m_pPrint && model() && model()->rowCount() > 0);

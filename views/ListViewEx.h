@@ -25,6 +25,7 @@ class QMenu;
 namespace tickora {
 
 class CListPrintService;
+class CColumnProfile;
 
 inline constexpr int ListItemDataRole = Qt::UserRole + 1;
 inline constexpr int ListSubItemRole = Qt::UserRole + 2;
@@ -122,12 +123,27 @@ public:
     virtual void BuildSortMenu(QMenu* pPopup,
                                const std::function<QAction*(unsigned)>& actionFor = {});
 
-    // Printing through the program's print service: File > Print and Print Preview print the
-    // list as it shows (its columns and rows), enabled while it has rows.
+    // ---- what the Columns page edits ----
+    // The profile whose columns the list shows; null for a list without one.
+    virtual CColumnProfile* ColumnsProfile() const { return nullptr; }
+    // The first column can be neither hidden nor moved (the symbol list's symbol column).
+    virtual bool IsFirstColumnFixed() const { return false; }
+    // Shows the profile's columns again after they were changed, sorted as before.
+    virtual void ApplyColumnProfile() {}
+    // "view_coloricons" changed: row images follow it.
+    virtual void OnColorIconsChanged() {}
+
+    // Commands every list handles alike: File > Print and Print Preview print the list as it
+    // shows (its columns and rows) through the program's print service, enabled while it has
+    // rows; View > Properties opens the handler given (the Columns sheet).
     void SetPrintService(CListPrintService* pService) { m_pPrint = pService; }
     CListPrintService* PrintService() const { return m_pPrint; }
-    bool OnPrintCommand(unsigned id);
-    bool OnUpdatePrintCommand(CCmdUI& ui) const;
+    void SetViewPropertiesHandler(std::function<void(CListViewEx&)> handler)
+    {
+        m_viewProperties = std::move(handler);
+    }
+    bool OnListCommand(unsigned id);
+    bool OnUpdateListCommand(CCmdUI& ui) const;
 
 signals:
     // The in-place editor ended. bCancelled when the user pressed Escape.
@@ -161,6 +177,7 @@ private:
 
     double m_dColumnScale = 1.0;
     CListPrintService* m_pPrint = nullptr;
+    std::function<void(CListViewEx&)> m_viewProperties;
     CCellTitleTips m_tips;
     QPointer<CInPlaceEdit> m_editor;
 };

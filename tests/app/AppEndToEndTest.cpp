@@ -13,6 +13,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -266,3 +270,62 @@ TEST_F(ProgramRun, DISABLED_Screenshot)
     EXPECT_EQ(rc, 0);
     Stop();
 }
+
+// Preferences changed in the running program survive a restart. Needs a display and xdotool,
+// which types into the program as a user would; TICKORA_SCREENSHOT, when set, names a picture of
+// the restarted window (its countdown follows the new interval):
+//   xvfb-run -a -s "-screen 0 1000x600x24" env QT_QPA_PLATFORM=xcb build/tests/app_tests
+//   --gtest_also_run_disabled_tests --gtest_filter='*PreferencesSurvive*'
+TEST_F(ProgramRun, DISABLED_PreferencesSurviveARestart)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") ||
+        QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "run under xvfb-run with xdotool installed";
+    auto xdo = [](const QStringList& args) { return QProcess::execute("xdotool", args); };
+    auto focus = [&](const QString& title) {
+        return xdo({"search", "--sync", "--onlyvisible", "--name", title, "windowfocus", "--sync"});
+    };
+    WriteDocument({"IBM"}, false);
+    WriteSettings();
+    Start(false);
+    ASSERT_EQ(focus("^Tickora - "), 0);
+    Pump(500);
+    xdo({"key", "--clearmodifiers", "alt+o"});
+    Pump(300);
+    xdo({"key", "g"});  // "&General Preferences..."
+    ASSERT_EQ(focus("^Preferences$"), 0);
+    Pump(300);
+    xdo({"key", "ctrl+Tab"});  // the Updates page
+    Pump(200);
+    xdo({"key", "alt+m"});  // "Enable automatic updates during &market hours"
+    xdo({"key", "alt+e"});  // "Update current symbols &every"
+    xdo({"key", "ctrl+a"});
+    xdo({"type", "7"});
+    xdo({"key", "shift+Tab"});  // Close:
+    xdo({"type", "23:30"});
+    xdo({"key", "shift+Tab"});  // Open:
+    xdo({"type", "00:05"});
+    xdo({"key", "Return"});  // OK
+    Pump(500);
+    {
+        QSettings saved(confFile, QSettings::IniFormat);
+        EXPECT_EQ(saved.value("Settings/update_interval").toInt(), 7) << "OK saved at once";
+    }
+    Stop();
+
+    QSettings saved(confFile, QSettings::IniFormat);
+    EXPECT_EQ(saved.value("Settings/update_interval").toInt(), 7);
+    EXPECT_EQ(saved.value("Settings/marketopen").toInt(), 0 | (5 << 16));
+    EXPECT_EQ(saved.value("Settings/marketclose").toInt(), 23 | (30 << 16));
+
+    Start(false);
+    ASSERT_TRUE(WaitForHistory({"IBM"}, 30000)) << proc.readAll().toStdString();
+    Pump(1500);
+    const QByteArray out = qgetenv("TICKORA_SCREENSHOT");
+    if (!out.isEmpty()) {
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out)));
+    }
+    Stop();
+}
+

@@ -1,6 +1,7 @@
 // Pictures for the documentation, made under a real X server:
-//   TICKORA_SCREENSHOT=docs/month-calendar.png xvfb-run -a -s "-screen 0 640x480x24"
-//   build/tests/controls_tests --gtest_also_run_disabled_tests --gtest_filter='*Screenshot*'
+//   TICKORA_SCREENSHOT=docs/month-calendar.png QT_QPA_PLATFORM=xcb xvfb-run -a
+//   -s "-screen 0 640x480x24" build/tests/controls_tests --gtest_also_run_disabled_tests
+//   --gtest_filter='CalendarPicture.*'
 #include "controls/DateEdit.h"
 #include "controls/MonthCalendarWnd.h"
 

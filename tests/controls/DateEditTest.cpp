@@ -230,6 +230,14 @@ TEST_F(DateEditTest, EscapeClosesTheCalendarWithoutAPick)
     QTest::keyClick(cal, Qt::Key_Escape);
     EXPECT_EQ(m_edit->GetCalendar(), nullptr);
     EXPECT_EQ(m_edit->GetDate(), (CDate{2005, 6, 15}));
+
+    // A press outside the calendar closes it without a pick as well.
+    cal = OpenWithAltDown();
+    ASSERT_NE(cal, nullptr);
+    QTest::keyClick(cal, Qt::Key_Right);
+    QTest::mousePress(cal, Qt::LeftButton, {}, QPoint(-20, -20));
+    EXPECT_EQ(m_edit->GetCalendar(), nullptr);
+    EXPECT_EQ(m_edit->GetDate(), (CDate{2005, 6, 15}));
 }
 
 TEST_F(DateEditTest, DropButtonOpensTheCalendarAndAGreyedDayPicksTheNextMonth)
@@ -243,8 +251,11 @@ TEST_F(DateEditTest, DropButtonOpensTheCalendarAndAGreyedDayPicksTheNextMonth)
     ASSERT_EQ(cal->GetGrid().cells[37].nDay, 3);
     ASSERT_FALSE(cal->GetGrid().cells[37].nFlags & kCellInMonth);
     const QPoint at = cal->CellRect(37).center();
-    QTest::mousePress(cal, Qt::LeftButton, {}, at);
-    EXPECT_EQ(cal->GetHotCell(), 37);
+    QTest::mousePress(cal, Qt::LeftButton, {}, cal->CellRect(30).center());
+    EXPECT_EQ(cal->GetHotCell(), 30);
+    QTest::mouseMove(cal, at);
+    EXPECT_EQ(cal->GetHotCell(), 37) << "dragging moves the hot mark";
+    EXPECT_EQ(m_edit->GetDate(), (CDate{1996, 3, 10})) << "nothing is picked before the release";
     QTest::mouseRelease(cal, Qt::LeftButton, {}, at);
     EXPECT_EQ(m_edit->GetDate(), (CDate{1996, 4, 3}));
     EXPECT_EQ(m_edit->GetCalendar(), nullptr);

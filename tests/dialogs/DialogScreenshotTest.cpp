@@ -1,65 +1,44 @@
-// Pictures of the purchase, sale and split dialogs for the documentation, made under a real X
-// server:
-//   TICKORA_SCREENSHOT_DIR=docs xvfb-run -a -s "-screen 0 800x600x24"
-//   build/tests/dialogs_tests --gtest_also_run_disabled_tests --gtest_filter='*Screenshot*'
-#include "controls/DateEdit.h"
-#include "dialogs/PurchaseDlg.h"
-#include "dialogs/SaleDlg.h"
-#include "dialogs/SplitDlg.h"
+// A picture of the Export To File dialog for the documentation, made under a real X server:
+//   TICKORA_SCREENSHOT=docs/export-dialog.png QT_QPA_PLATFORM=xcb xvfb-run -a
+//   -s "-screen 0 640x480x24" build/tests/dialogs_tests --gtest_also_run_disabled_tests
+//   --gtest_filter='ExportDialogPicture.*'
+#include "dialogs/ExportDlg.h"
 
-#include "PortfolioDialogFixture.h"
+#include "model/Settings.h"
 
-#include <QCheckBox>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
 
 using namespace tickora;
 
 namespace {
 
-class DialogPictures : public PortfolioDialogTest {
-protected:
-    void SetUp() override
-    {
-        PortfolioDialogTest::SetUp();
-        m_dir = QString::fromLocal8Bit(qgetenv("TICKORA_SCREENSHOT_DIR"));
-        if (m_dir.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "set TICKORA_SCREENSHOT_DIR and run under xvfb-run";
-        symbol->m_strSymbol = "ACME";
-        symbol->m_strCompany = "Acme Tools & Machinery";
-        symbol->m_dLast = 42.5;
-    }
-    void Save(QWidget& dlg, const char* name)
-    {
-        Show(&dlg);
-        QTest::qWait(200);
-        EXPECT_TRUE(dlg.grab().save(m_dir + "/" + name));
-    }
-    QString m_dir;
-};
-
-TEST_F(DialogPictures, DISABLED_Screenshot)
+TEST(ExportDialogPicture, DISABLED_Screenshot)
 {
-    {
-        CPurchaseDlg dlg(ctx, *symbol);
-        Type(dlg.Form().m_pShares, "100");
-        Type(dlg.Form().m_pCommission, "1%");
-        Save(dlg, "purchase-dialog.png");
-    }
-    {
-        AddLot(60, 38.25, 9.95);
-        AddLot(40, 41, 9.95);
-        CSaleDlg dlg(ctx, *symbol);
-        Type(dlg.Form().m_pShares, "75");
-        Type(dlg.Form().m_pPrice, "44.125");
-        Type(dlg.Form().m_pCommission, "9.95");
-        Save(dlg, "sale-dialog.png");
-    }
-    {
-        CSplitDialog dlg(ctx);
-        dlg.m_pNew->setText("3");
-        dlg.m_pOld->setText("2");
-        Save(dlg, "split-dialog.png");
-    }
+    const QByteArray out = qgetenv("TICKORA_SCREENSHOT");
+    if (out.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "set TICKORA_SCREENSHOT and run under xvfb-run";
+    CSettings settings;
+    CQuotewellDoc doc;
+    doc.SetSettings(&settings);
+    CExportContext ctx;
+    ctx.pDoc = &doc;
+    ctx.pSettings = &settings;
+    CExportDlg dlg(ctx);
+    ctx.host.runModal = [&](const std::function<int()>&) {
+        dlg.move(40, 40);
+        dlg.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+        QTest::qWait(300);
+        const QRect area = dlg.frameGeometry().adjusted(-10, -10, 10, 10);
+        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
+            0, area.x(), area.y(), area.width(), area.height());
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out)));
+        return static_cast<int>(QDialog::Rejected);
+    };
+    dlg.DoModal();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "dialogs/PortfolioDialogContext.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
+#include "platform/Codec.h"
 #include "tests/fakes/DocumentFakes.h"
 #include "tests/model/ModelTestTime.h"
 
@@ -38,6 +39,7 @@ protected:
         symbol->m_strCompany = "<b>Xyz</b> Corp";
         ctx.pDoc = &doc;
         ctx.pSettings = &settings;
+        ctx.host.warn = [this](const QString& text) { warnings.push_back(ToAnsi(text)); };
         ctx.choose = [this](const QString&, const std::vector<QString>& items, int) {
             choices.push_back(items);
             if (answers.empty())
@@ -92,6 +94,7 @@ protected:
     CPortfolioDialogContext ctx;
     std::deque<std::optional<int>> answers;  // nullopt: Cancel
     std::vector<std::vector<QString>> choices;
+    std::vector<std::string> warnings;
 };
 
 }  // namespace tickora

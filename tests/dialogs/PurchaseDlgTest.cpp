@@ -166,7 +166,7 @@ TEST_F(PurchaseDialog, CorrectingATrancheChangesItInPlace)
 TEST_F(PurchaseDialog, EntryPointRunsThroughTheFramesModalRunner)
 {
     int modal = 0;
-    ctx.runModal = [&](const std::function<int()>& dialog) {
+    ctx.host.runModal = [&](const std::function<int()>& dialog) {
         ++modal;
         return dialog();
     };
@@ -192,6 +192,25 @@ TEST_F(PurchaseDialog, EntryPointRunsThroughTheFramesModalRunner)
     ASSERT_EQ(doc.GetTransactionCount(), 1);
     EXPECT_DOUBLE_EQ(doc.GetTransaction(0)->m_dShares, 4);
     EXPECT_DOUBLE_EQ(cash->m_dLast, 10000 - 80);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PurchaseDialog, ACashAccountIsNeverItsOwnAccount)
+{
+    // Correcting the cash account's own tranche: the difference is not booked against itself
+    // (that would take the raise out of the same balance), and with no other account there
+    // is no cash entry.
+    CPurchaseDlg dlg(ctx, *cash, cash->GetLot(0));
+    Show(&dlg);
+    Type(dlg.Form().m_pPrice, "12000");
+    Click(dlg.Form().m_pOk);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(cash->GetLot(0)->m_dPrice, 12000);
+    EXPECT_DOUBLE_EQ(cash->m_dLast, 10000);
+    EXPECT_TRUE(choices.empty());
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include "controls/DateEdit.h"
 #include "dialogs/PortfolioCommands.h"
 #include "dialogs/SaleDlg.h"
+#include "dialogs/SelectDlg.h"
 #include "model/Strings.h"
 
 #include "PortfolioDialogFixture.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
 
@@ -125,7 +127,8 @@ TEST_F(SaleDialog, OnlyLongSharesCanBeSold)
     Show(&dlg);
     Type(dlg.Form().m_pShares, "150");
     Click(dlg.Form().m_pOk);
-    EXPECT_EQ(prompt.asked, (std::vector<std::string>{std::string(LoadString(IDS_SELL_MORE_THAN_HELD))}));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{std::string(LoadString(IDS_SELL_MORE_THAN_HELD))}));
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(doc.GetTransactionCount(), 0);
 
@@ -239,6 +242,37 @@ TEST_F(SaleDialog, KeyboardReachesEveryFieldInOrder)
         QTest::keyClick(&dlg, key, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), w);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaleDialog, TheTrancheIsPickedInTheSelectDialog)
+{
+    ctx.choose = nullptr;  // the real Select dialog
+    AddLot(10, 1);
+    AddLot(10, 2);
+    CSaleDlg dlg(ctx, *symbol);
+    Show(&dlg);
+    Type(dlg.Form().m_pShares, "15");
+    QStringList offered;
+    QTimer::singleShot(0, [&offered] {
+        auto* select = qobject_cast<CSelectDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(select, nullptr);
+        for (int i = 0; i < select->GetList()->count(); ++i)
+            offered << select->GetList()->item(i)->text();
+        QTest::keyClick(select->GetList(), Qt::Key_Down);
+        QTest::keyClick(select->GetList(), Qt::Key_Return);
+    });
+    Click(dlg.Form().m_pOk);
+    EXPECT_EQ(offered.size(), 2);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(doc.GetTransactionCount(), 2);
+    EXPECT_DOUBLE_EQ(doc.GetTransaction(0)->m_dBasis, 2) << "the second tranche first";
+    EXPECT_DOUBLE_EQ(doc.GetTransaction(1)->m_dShares, 5);
+    ASSERT_EQ(symbol->GetLotCount(), 1);
+    EXPECT_DOUBLE_EQ(symbol->GetLot(0)->m_dPrice, 1);
 }
 
 }  // namespace

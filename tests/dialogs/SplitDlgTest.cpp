@@ -33,11 +33,11 @@ TEST_F(SplitDialog, RefusesARatioThatIsNotTwoNumbersAboveZero)
     for (const Case c : {Case{"0", "1"}, Case{"2", "0"}, Case{"-2", "1"}, Case{"two", "1"},
                          Case{"", "1"}, Case{"3", "1/2"}}) {
         SCOPED_TRACE(std::string(c.a) + " : " + c.b);
-        prompt.asked.clear();
+        warnings.clear();
         Type(dlg.m_pNew, c.a);
         Type(dlg.m_pOld, c.b);
         Click(dlg.m_pOk);
-        EXPECT_EQ(prompt.asked, (std::vector<std::string>{kInvalidSplitRatioText}));
+        EXPECT_EQ(warnings, (std::vector<std::string>{kInvalidSplitRatioText}));
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), 0);
     }
@@ -86,8 +86,8 @@ TEST_F(SplitCommand, TheHistoryQuestionDecidesWhatChanges)
             dlg.m_pDate->SetDate(2025, 3, d);
             PressOk(dlg);
         });
-        EXPECT_EQ(prompt.asked,
-                  (std::vector<std::string>{std::string(LoadString(IDS_ADJUST_HISTORY_FOR_SPLIT))}));
+        const std::string question(LoadString(IDS_ADJUST_HISTORY_FOR_SPLIT));
+        EXPECT_EQ(prompt.asked, (std::vector<std::string>{question}));
         EXPECT_EQ(out.bApplied, c.applied);
         EXPECT_EQ(out.bHistoryChanged, c.history);
         EXPECT_DOUBLE_EQ(symbol->GetLot(0)->m_dShares, c.shares);
@@ -106,7 +106,8 @@ TEST_F(SplitCommand, ASecondSplitOnTheSameDayIsRefused)
         PressOk(d);
     });
     EXPECT_FALSE(again.bApplied);
-    EXPECT_EQ(prompt.asked, (std::vector<std::string>{std::string(LoadString(IDS_SPLIT_EXISTS))}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{std::string(LoadString(IDS_SPLIT_EXISTS))}));
+    EXPECT_TRUE(prompt.asked.empty()) << "no history question";
     EXPECT_DOUBLE_EQ(symbol->GetLot(0)->m_dShares, 200);
     EXPECT_EQ(doc.GetTransactionCount(), 1);
 

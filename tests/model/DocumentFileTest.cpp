@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <sys/stat.h>
 
 using namespace tickora;
@@ -175,7 +177,7 @@ void FillRichDocument(CQuotewellDoc& doc)
 // the fixture's value where the schema stores the member, the Init value where it does not.
 // The values of neighbouring fields differ, so a reader that swaps two of them fails here even
 // when the writer swaps them back.
-void ExpectSymbolAsStored(const CStockInfo& r, const FixtureSymbol& f, int s)
+void ExpectSymbolAsStored(const CStockInfo& r, const FixtureSymbol& f, int s, bool bConverted)
 {
     CStockInfo init;
     init.Init();
@@ -242,7 +244,10 @@ void ExpectSymbolAsStored(const CStockInfo& r, const FixtureSymbol& f, int s)
         EXPECT_EQ(l.m_tPurchaseDate, w.date) << i;
         EXPECT_EQ(l.m_dCommission, s >= 6 ? w.commission : 0) << i;
         EXPECT_EQ(l.m_dReserved, s >= 6 ? w.reserved : 0) << i;
-        EXPECT_EQ(l.m_tCreated, w.stamp) << i;
+        // A converted tranche takes the stamp of the transaction made from it.
+        if (!bConverted) {
+            EXPECT_EQ(l.m_tCreated, w.stamp) << i;
+        }
     }
     EXPECT_EQ(r.m_categoryIds, s >= 8 ? f.categories : std::vector<std::uint16_t>{});
 }
@@ -373,7 +378,7 @@ TEST_F(DocumentFile, EveryVersionOpensWithItsConversions)
         // the symbol upper-cased by "forceupper"; every other member as the fixture wrote it
         // where the record's schema stores it, and its Init value where it does not
         EXPECT_EQ(m.m_strSymbol, "MSFT");
-        ExpectSymbolAsStored(m, fixture.symbols[0], s);
+        ExpectSymbolAsStored(m, fixture.symbols[0], s, v <= 10);
         // d: an empty name becomes the symbol's own
         EXPECT_EQ(m.m_strIntradayFile, "MSFT.txt");
         EXPECT_EQ(m.m_strEodFile, s >= 7 ? "msft-eod.txt" : "MSFT.txt");
@@ -490,6 +495,40 @@ TEST_F(DocumentFile, TransactionsAndConvertedTranchesEndUpInDateOrder)
     EXPECT_EQ(shares, (std::vector<double>{2, 1, 3}));
 }
 
+TEST_F(DocumentFile, EachConvertedTrancheFindsItsOwnTransaction)
+{
+    // Stored stamps of an old file (0 and one the file repeats) must not survive: editing or
+    // deleting a tranche later looks its transaction up by symbol, type and stamp.
+    clock.now = 900000000;
+    for (int v : {9, 10}) {
+        SCOPED_TRACE("version " + std::to_string(v));
+        FixtureDocument old = MakeVersionFixture(v);
+        old.symbols[0].lots = {{10, 50, 880000000, 1, 0, 0},
+                               {-5, 60, 881000000, 1, 0, 0},
+                               {20, 55, 879000000, 1, 0, 12345},
+                               {30, 52, 879000000, 1, 0, 12345}};
+        CQuotewellDoc d;
+        d.SetPorts(ports);
+        ASSERT_TRUE(OpenStkImage(d, BuildFixtureDocument(old), nullptr));
+        const CStockInfo& m = *d.GetSymbol(0);
+        ASSERT_EQ(m.GetLotCount(), 4);
+        std::set<const CTransaction*> found;
+        for (int i = 0; i < m.GetLotCount(); ++i) {
+            const CPurchaseLot* lot = m.GetLot(i);
+            const int type = lot->m_dShares < 0 ? TRANS_SHORT : TRANS_BUY;
+            const CTransaction* t = d.FindLotTransaction("MSFT", type, lot);
+            ASSERT_NE(t, nullptr) << "tranche " << i;
+            EXPECT_EQ(t->m_dShares, std::abs(lot->m_dShares)) << "tranche " << i;
+            EXPECT_EQ(t->m_tDate, lot->m_tPurchaseDate) << "tranche " << i;
+            found.insert(t);
+        }
+        EXPECT_EQ(found.size(), 4u);
+        // The first tranche of each type carries the one "now" of the conversion.
+        EXPECT_EQ(m.GetLot(0)->m_tCreated, 900000000);
+        EXPECT_EQ(m.GetLot(1)->m_tCreated, 900000000);
+    }
+}
+
 // ---- hostile files ----
 
 TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
@@ -520,13 +559,25 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
     };
     const std::string catTag = Bytes({0xFF, 0xFF, 1, 0, 9, 0}) + "CCategory";
 
-    struct Case { const char* why; std::string image; const char* error; };
+    struct Case {
+        const char* why;
+        std::string image;
+        const char* error;
+        StkFault fault = StkFault::Damaged;
+    };
     const Case cases[] = {
         {"empty file", "", "end of file"},
-        {"a newer version", with([](auto& d) { d.version = 13; }), "newer version"},
-        {"version 0", with([](auto& d) { d.version = 0; }), "version 0"},
-        {"a newer record schema", patched(2, Bytes({11, 0})), "schema 11"},
-        {"record schema 0", patched(2, Bytes({0, 0})), "schema 0"},
+        {"a newer version", with([](auto& d) { d.version = 13; }), "newer than 12",
+         StkFault::NewerVersion},
+        {"version 0", with([](auto& d) { d.version = 0; }), "version 0", StkFault::NotADocument},
+        {"a version word no version had", with([](auto& d) { d.version = 60874; }),
+         "version 60874", StkFault::NotADocument},
+        {"a newer record schema", patched(2, Bytes({11, 0})), "schema 11",
+         StkFault::NewerVersion},
+        {"record schema 0", patched(2, Bytes({0, 0})), "schema 0", StkFault::NotADocument},
+        {"no class table where the first object begins",
+         categoryMap(Bytes({1, 0, 100, 0, 3, 0, 0, 0})), "no class table",
+         StkFault::NotADocument},
         {"symbol count past the data", patched(8, Bytes({0xFF, 0xFF, 0xFF, 0x7F})), "count"},
         {"unknown class", categoryMap(Bytes({1, 0, 100, 0, 0xFF, 0xFF, 1, 0, 4, 0}) + "CFoo" +
                                       Bytes({0, 0})), "unknown class"},
@@ -557,6 +608,7 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
         const CStkReadResult r = ReadStkImage(doc, c.image);
         EXPECT_FALSE(r.bOk);
         EXPECT_NE(r.strError.find(c.error), std::string::npos) << r.strError;
+        EXPECT_EQ(r.fault, c.fault) << r.strError;
         EXPECT_TRUE(IsEmptyDocument(doc));
         EXPECT_FALSE(doc.IsModified());
     }
@@ -592,10 +644,19 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
     };
     std::string nullTransaction = with([](auto& d) { d.transactions.clear(); });
     nullTransaction.replace(nullTransaction.size() - 2, 2, Bytes({1, 0, 0, 0}));
+    // A file that ends right after the wrong entry: the count cannot fit the entries it
+    // announces, and the message still says what stands in the list.
+    const std::string shortNullProfile = nullProfile, shortNullTransaction = nullTransaction;
+    std::string backReferences = with([](auto& d) { d.transactions.clear(); });
+    backReferences.replace(backReferences.size() - 2, 2, Bytes({3, 0, 2, 0, 2, 0, 2, 0}));
     // Enough bytes after the NULL that the count itself is plausible.
     nullProfile.append(64, '\0');
     nullTransaction.append(64, '\0');
     const Patch patches[] = {
+        {"NULL ending the profile list", shortNullProfile, "empty entry in a list of CColumnProfile"},
+        {"NULL ending the transaction list", shortNullTransaction,
+         "empty entry in a list of CTransaction"},
+        {"references in place of transactions", backReferences, "already read"},
         {"negative tranche count", negativeLots, "negative count"},
         {"NULL in the profile list", nullProfile, "empty entry"},
         {"NULL in the transaction list", nullTransaction, "empty entry"},
@@ -666,6 +727,47 @@ TEST_F(DocumentFile, AFailedOpenSaysWhyAndLeavesTheDocumentEmpty)
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
     EXPECT_FALSE(doc.OnOpenDocument(dir / "fifo"));  // refused, without waiting for a writer
     EXPECT_EQ(prompt.asked.size(), 4u);
+}
+
+TEST_F(DocumentFile, TheMessageTellsANonPortfolioFromANewerOneAndADamagedOne)
+{
+    std::string random;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        x = x * 1103515245u + 12345u;
+        random.push_back(static_cast<char>(x >> 16));
+    }
+    random[0] = static_cast<char>(0xCA);  // the word 60874
+    random[1] = static_cast<char>(0xED);
+    const std::string good = BuildFixtureDocument(MakeVersionFixture(12));
+    FixtureDocument newer = MakeVersionFixture(12);
+    newer.version = 14;
+    struct Case { const char* name; std::string bytes; const char* first; const char* detail; };
+    const Case cases[] = {
+        {"random.stk", random, "'%s' is not a portfolio file.", "version 60874"},
+        {"notes.stk", "Shopping list:\nmilk\n", "'%s' is not a portfolio file.", "version"},
+        {"newer.stk", BuildFixtureDocument(newer),
+         "'%s' was written by a newer version of the program and cannot be opened.",
+         "document version 14"},
+        {"cut.stk", good.substr(0, good.size() / 2), "'%s' is damaged and cannot be opened.",
+         "offset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.asked.clear();
+        const std::string path = dir / c.name;
+        WriteFile(path, c.bytes);
+        EXPECT_FALSE(doc.OnOpenDocument(path));
+        ASSERT_EQ(prompt.asked.size(), 1u);
+        const std::string& text = prompt.asked[0];
+        const std::size_t eol = text.find('\n');
+        ASSERT_NE(eol, std::string::npos) << text;
+        EXPECT_EQ(text.substr(0, eol), SubstituteArgs(c.first, {path}));
+        EXPECT_NE(text.find(c.detail, eol), std::string::npos) << text;
+        if (std::string_view(c.name) != "newer.stk") {
+            EXPECT_EQ(text.find("newer"), std::string::npos) << text;
+        }
+    }
 }
 
 // ---- the credentials guard ----
@@ -775,6 +877,58 @@ TEST_F(DocumentFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         files += e.is_regular_file();
     EXPECT_EQ(files, 1);  // no temporary file left behind
+}
+
+TEST_F(DocumentFile, SavingOverAFileAnotherCopyChangedAsksFirst)
+{
+    const std::string path = dir / "shared.stk";
+    FillRichDocument(doc);
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    ASSERT_TRUE(doc.OnSaveDocument(path));  // its own last save: no question
+    EXPECT_TRUE(prompt.asked.empty());
+
+    // A second running copy opens the file and saves its own change.
+    CQuotewellDoc other;
+    ASSERT_TRUE(other.OnOpenDocument(path));
+    other.AddSymbol("OTHER");
+    ASSERT_TRUE(other.OnSaveDocument(path));
+    const std::string theirs = ReadFile(path);
+
+    prompt.answers = {PromptAnswer::No};
+    doc.AddSymbol("MINE");
+    EXPECT_FALSE(doc.OnSaveDocument(path));
+    ASSERT_EQ(prompt.asked.size(), 1u);
+    EXPECT_EQ(prompt.asked[0], "'" + path + "' has been changed by another program since it was "
+                               "opened or last saved here.\nDo you want to overwrite it?");
+    EXPECT_EQ(ReadFile(path), theirs);
+    EXPECT_TRUE(doc.IsModified());
+
+    prompt.answers = {PromptAnswer::Yes};
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadFile(path), *WriteStkImage(doc));
+    EXPECT_EQ(prompt.asked.size(), 2u);
+    // Saved over it: the file is this document's again, and so is an edit in place detected.
+    EXPECT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(prompt.asked.size(), 2u);
+    std::ofstream(path, std::ios::app) << "x";
+    EXPECT_FALSE(doc.OnSaveDocument(path));  // the default answer is No
+    EXPECT_EQ(prompt.asked.size(), 3u);
+
+    // Through a link to the file the question is the same.
+    prompt.answers = {PromptAnswer::Yes};
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    std::filesystem::create_symlink(path, dir / "link.stk");
+    CQuotewellDoc viaLink;
+    viaLink.SetPorts(ports);
+    ASSERT_TRUE(viaLink.OnOpenDocument(dir / "link.stk"));
+    // The first copy, unasked, would not save over a change: without a prompt it keeps off.
+    EXPECT_FALSE(other.OnSaveDocument(path));
+    CQuotewellDoc third;
+    ASSERT_TRUE(third.OnOpenDocument(path));
+    ASSERT_TRUE(third.OnSaveDocument(path));
+    EXPECT_FALSE(viaLink.OnSaveDocument(dir / "link.stk"));
+    EXPECT_EQ(prompt.asked.size(), 5u);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.stk"));
 }
 
 TEST_F(DocumentFile, TheSaverPortSavesThroughTheFile)

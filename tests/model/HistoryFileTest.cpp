@@ -95,6 +95,7 @@ TEST_F(HistoryFile, WhenAnIntradayLineIsWritten)
         d.AppendIntradayHistory(s);
         const std::string text = ReadFile(dir / "intraday/X.txt");
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), c.lines);
+        EXPECT_EQ(Exists(dir / "intraday/X.txt"), c.lines > 0);  // no line, no file
         // A quote that is handled is added to the loaded series, also at price 0.
         const bool bHandled = c.autoexport && c.marketOpen && (!c.override || c.saveIntraday);
         EXPECT_EQ(s->m_intraday.size(), bHandled ? 2u : 1u);
@@ -116,6 +117,7 @@ TEST_F(HistoryFile, TwoQuotesInOneMinuteGiveTwoLinesAndAnUnloadedSeriesStaysEmpt
 TEST_F(HistoryFile, AFileThatCannotBeWrittenIsReportedInTheStatusBar)
 {
     settings.m_strAutoExportDirDaily = "missing";
+    WriteFile(dir / "missing", "a file where the folder would be made");
     CStockInfo* s = Quote("MSFT", 95.5);
     s->m_intraday.push_back(Record(clock.now - 60, 1));
     doc.AppendIntradayHistory(s);
@@ -204,9 +206,10 @@ TEST_F(HistoryFile, PurgeRefusesDirectoriesThatHoldOtherFiles)
     }
 }
 
-TEST_F(HistoryFile, PurgeOfAMissingDirectoryFailsAndKeepsTheLastPurge)
+TEST_F(HistoryFile, PurgeOfADirectoryThatCannotBeListedFailsAndKeepsTheLastPurge)
 {
     settings.m_strAutoExportDirDaily = "gone";
+    WriteFile(dir / "gone", "a file, not a folder");
     settings.m_tLastPurge = 5;
     EXPECT_FALSE(doc.PurgeIntradayHistory(settings));
     EXPECT_EQ(status.texts,

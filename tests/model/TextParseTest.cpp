@@ -68,6 +68,25 @@ TEST_F(TextParse, ParseTimeKeepsTheDateAndClearsSeconds)
     EXPECT_EQ(t, before);
 }
 
+TEST_F(TextParse, ParseTimeRefusesWhatIsNoClockTime)
+{
+    const Time64 day = MakeLocalDateTime(1997, 12, 17, 8, 1, 59);
+    struct Case { const char* text; bool ok; };
+    const Case cases[] = {
+        {"0:00", true}, {"23:59", true}, {"9:05", true},
+        {"24:00", false}, {"23:60", false}, {"-1:30", false}, {"12:-5", false},
+        {"600000:00", false}, {"99999999999:00", false}, {"12:99999999999", false},
+    };
+    for (const auto& c : cases) {
+        Time64 t = day;
+        EXPECT_EQ(ParseTime(t, c.text), c.ok) << c.text;
+        if (c.ok)
+            EXPECT_EQ(GetDayStart(t), GetDayStart(day)) << c.text;
+        else
+            EXPECT_EQ(t, day) << c.text;
+    }
+}
+
 TEST_F(TextParse, ScanDateTimeSetsWhatTheTextGives)
 {
     struct Case {

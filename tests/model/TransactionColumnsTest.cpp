@@ -72,7 +72,8 @@ TEST(TransactionSort, EachColumnComparesByItsKind)
 
 TEST(TransactionSort, SortKeepsTiesInOrderInBothDirections)
 {
-    std::vector<CTransaction> t = {Make(3, "C", TRANS_BUY, 1, 0, 5), Make(1, "A", TRANS_BUY, 1, 0, 5),
+    std::vector<CTransaction> t = {Make(3, "C", TRANS_BUY, 1, 0, 5),
+                                   Make(1, "A", TRANS_BUY, 1, 0, 5),
                                    Make(2, "B", TRANS_BUY, 1, 0, 9)};
     std::vector<CTransaction*> rows = {&t[0], &t[1], &t[2]};
     auto symbols = [&] {

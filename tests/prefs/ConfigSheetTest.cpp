@@ -106,3 +106,58 @@ TEST(ConfigSheet, PagesNeverShownNeitherRefuseNorChangeAnything)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConfigSheet, EveryPagesHelpTopicIsInTheHelpFile)
+{
+    QFile help(QStringLiteral(TICKORA_SOURCE_DIR "/res/help/tkr.html"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    const QByteArray text = help.readAll();
+    TestFrame frame;
+    CConfigSheet sheet(frame);
+    for (int i = 0; i < sheet.GetPageCount(); ++i) {
+        const QString topic = sheet.GetPage(i)->HelpTopic();
+        EXPECT_FALSE(topic.isEmpty()) << i;
+        EXPECT_TRUE(text.contains("id=\"" + topic.toLatin1() + "\"")) << topic.toStdString();
+    }
+}
+
+}  // namespace
+
+#include "platform/DialUpFake.h"
+#include "prefs/NumberSpin.h"
+
+namespace {
+
+// Every number field at both ends of what it offers: what the pages store is always a value
+// the settings' own load ranges keep, so nothing a page writes can reach a timer, a format or
+// an index that a damaged file could not.
+TEST(ConfigSheet, EveryNumberFieldStoresOnlyValuesTheSettingsRangesKeep)
+{
+    for (const bool top : {false, true}) {
+        TestFrame frame;
+        CDialUpFake dialup;
+        dialup.entries = {"isp"};
+        frame.dialup = &dialup;
+        frame.settings.m_bRasEnabled = true;
+        frame.settings.m_nAlertType = 3;
+        frame.settings.m_nAlertFrequency = 1;
+        frame.settings.m_nAutoUpdate = 1;
+        OpenSheet s(frame);
+        for (int i = 0; i < s.sheet.GetPageCount(); ++i)
+            s.sheet.SetActivePage(i);
+        const QList<CNumberSpin*> spins = s.sheet.findChildren<CNumberSpin*>();
+        ASSERT_EQ(spins.size(), 7);
+        for (CNumberSpin* spin : spins)
+            spin->setValue(top ? spin->OfferedMax() : spin->OfferedMin());
+        s.Ok();
+        ASSERT_FALSE(s.Open()) << (frame.messages.empty() ? "" : frame.messages.front());
+        CSettings clamped = frame.settings;
+        ClampSettings(clamped);
+        EXPECT_EQ(clamped, frame.settings) << (top ? "top" : "bottom");
+        EXPECT_EQ(frame.settings.m_nPrecision, top ? kMaxPrecision : 0);
+    }
+}
+
+}  // namespace

@@ -116,6 +116,31 @@ TEST_F(DialupConfigPage, UntickingDialGreysTheRestButKeepsItsValues)
     EXPECT_EQ(frame.settings.m_strRasConnection, "Wired");
 }
 
+TEST_F(DialupConfigPage, NewConnectionRefillsTheListAtTheSamePosition)
+{
+    Install("nmcli");
+    Install("nm-connection-editor");
+    Write("show.txt", "A:5a5b2c3d-0000-4000-8000-00000000000a\nB:5a5b2c3d-0000-4000-8000-00000000000b\n");
+    frame.settings.m_bRasEnabled = true;
+    frame.settings.m_strRasConnection = "B";
+    auto s = Open();
+    CDialupConfigPage& p = *s->sheet.m_dialup;
+    ASSERT_EQ(p.m_entries->currentIndex(), 1);
+    p.m_properties->click();
+    // The editor adds an entry that sorts first.
+    Write("show.txt", "0 New:5a5b2c3d-0000-4000-8000-000000000000\n"
+                      "A:5a5b2c3d-0000-4000-8000-00000000000a\nB:5a5b2c3d-0000-4000-8000-00000000000b\n");
+    p.m_newConnection->click();
+    ASSERT_TRUE(WaitUntil([&] { return p.m_entries->count() == 3; }));
+    EXPECT_EQ(p.m_entries->currentIndex(), 1);
+    EXPECT_EQ(p.m_entries->currentText(), "A") << "the same position, which is another entry now";
+    QFile log(bin.filePath("calls.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains("--call\n--edit\n5a5b2c3d-0000-4000-8000-00000000000b\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("--call\n--create\n")) << text.toStdString();
+}
+
 TEST_F(DialupConfigPage, NoneListedRefusesDialWithoutAConnection)
 {
     Install("nmcli");

@@ -6,8 +6,10 @@
 #include "model/DocumentFile.h"
 #include "tests/model/StkFixtureBuilder.h"
 
+#include "model/Base64.h"
 #include "platform/DialUpFake.h"
 #include "quotes/ServerParamsCodec.h"
+#include "quotes/net/AuthenticationDlg.h"
 #include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
 #include "shell/WindowPlacement.h"
@@ -16,16 +18,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEnterEvent>
+#include <QFileDialog>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 #include <gtest/gtest.h>
@@ -63,6 +70,10 @@ protected:
         services.serverParamsDirs = {dir.toStdString()};
         services.pClientFactory = factory;
         services.pDialUp = dialup;
+        services.prompt = [this](std::string_view text, PromptButtons buttons) {
+            told.emplace_back(text);
+            return buttons == PromptButtons::Ok ? PromptAnswer::Ok : answer;
+        };
         auto frame = std::make_unique<CMainFrame>(services);
         frame->Create();
         frame->SetAlertEffects({[this] { ++flashes; }, [this] { ++beeps; },
@@ -78,6 +89,9 @@ protected:
     QStringList sounds;
     IUpdateClientFactory* factory = nullptr;
     IDialUp* dialup = nullptr;
+    // The messages and questions the frame showed, and the answer to its questions.
+    std::vector<std::string> told;
+    PromptAnswer answer = PromptAnswer::No;
 };
 
 // Clients that only count their starts; nothing leaves the process.
@@ -565,4 +579,379 @@ TEST_F(MainFrameTest, OpeningAnOlderFileKeepsItModifiedAndNewDropsThePassword)
     ASSERT_TRUE(f->OnFileNew());
     EXPECT_FALSE(f->Document().HasDocumentCredentials());
     EXPECT_FALSE(f->Document().IsModified());
+}
+
+TEST_F(MainFrameTest, ClearAlertCommandsEndTheAlertFromMenuKeysAndTray)
+{
+    CTrayNotifyIcon::SetAvailableForTesting(1);
+    store.WriteInt("alert_type", ALERT_FLASH);
+    auto f = Make();
+    f->show();
+    f->activateWindow();
+    QApplication::setActiveWindow(f.get());
+    CQuotewellDoc& doc = f->Document();
+    CStockInfo* ibm = doc.GetSymbol(doc.AddSymbol("IBM"));
+    CStockInfo* msft = doc.GetSymbol(doc.AddSymbol("MSFT"));
+    CStockInfo* t = doc.GetSymbol(doc.AddSymbol("T"));
+    // One symbol in alert lies outside the category on screen.
+    const std::uint16_t tech = doc.AddCategory("Tech");
+    doc.AddToCategory(ibm, tech);
+    doc.AddToCategory(msft, tech);
+    f->InitialUpdate();
+    f->CategoryCombo()->setCurrentIndex(f->CategoryCombo()->findData(uint(tech)));
+    ASSERT_EQ(f->ReportView()->GetRowSymbols().size(), 2u);
+
+    EXPECT_FALSE(f->Router()->Query(ID_SYMBOL_CLEARALLALERTS).enabled) << "nothing in alert";
+    for (CStockInfo* s : {ibm, msft, t}) {
+        s->m_bAlert = true;
+        f->NotifyAlert(true);
+    }
+    ASSERT_EQ(f->Alerts().Count(), 3);
+    EXPECT_TRUE(f->Router()->Query(ID_SYMBOL_CLEARALLALERTS).enabled);
+
+    // Clear Alert takes the selected symbols that are in alert, and only while there is one.
+    f->ReportView()->SelectRows({f->ReportView()->FindSymbolRow(msft)});
+    EXPECT_TRUE(f->Router()->Query(ID_SYMBOL_CLEARALERT).enabled);
+    // The actions carry the keys; the router brings their state up to date at idle.
+    QAction* clearOne = f->Router()->Action(ID_SYMBOL_CLEARALERT);
+    QAction* clearAll = f->Router()->Action(ID_SYMBOL_CLEARALLALERTS);
+    ASSERT_TRUE(clearOne && clearAll);
+    EXPECT_TRUE(clearOne->shortcuts().contains(QKeySequence("Alt+A")));
+    EXPECT_TRUE(clearAll->shortcuts().contains(QKeySequence("Alt+C")));
+    f->Router()->UpdateAll();
+    clearOne->trigger();
+    EXPECT_FALSE(msft->m_bAlert);
+    EXPECT_TRUE(ibm->m_bAlert);
+    EXPECT_EQ(f->Alerts().Count(), 2);
+    EXPECT_FALSE(f->Router()->Query(ID_SYMBOL_CLEARALERT).enabled) << "the selection is clear";
+
+    // Clear All Alerts from the menu ends every alert, the one off screen too, and the blinking.
+    f->OnTimer();
+    f->Router()->UpdateAll();
+    clearAll->trigger();
+    EXPECT_FALSE(ibm->m_bAlert);
+    EXPECT_FALSE(t->m_bAlert);
+    EXPECT_EQ(f->Alerts().Count(), 0);
+    EXPECT_EQ(f->Tray()->IconKey(), 0);
+    const int flashed = flashes;
+    f->OnTimer();
+    EXPECT_EQ(flashes, flashed) << "no more flashing";
+    EXPECT_FALSE(f->Router()->Query(ID_SYMBOL_CLEARALLALERTS).enabled);
+
+    // The tray menu's item does the same, the window hidden in the tray.
+    t->m_bAlert = true;
+    f->NotifyAlert(true);
+    f->ShowMainWindow(false);
+    QMenu* trayMenu = nullptr;
+    for (QMenu* m : f->findChildren<QMenu*>())
+        if (!m->actions().isEmpty() && m->actions().first()->text() == "&Update All Symbols")
+            trayMenu = m;
+    ASSERT_NE(trayMenu, nullptr);
+    emit trayMenu->aboutToShow();
+    QAction* trayClear = trayMenu->actions().at(1);
+    ASSERT_EQ(trayClear->text(), "&Clear All Alerts");
+    ASSERT_TRUE(trayClear->isEnabled());
+    trayClear->trigger();
+    EXPECT_FALSE(t->m_bAlert);
+    EXPECT_EQ(f->Alerts().Count(), 0);
+}
+
+namespace {
+
+// Answers the next file dialog the frame opens: notes the folder it starts in, then picks the
+// name (a path) or, with an empty one, cancels.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(QString name) : m_name(std::move(name))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            m_poll.stop();
+            startDir = dlg->directory().absolutePath();
+            if (m_name.isEmpty()) {
+                dlg->reject();
+                return;
+            }
+            dlg->setDirectory(QFileInfo(m_name).path());
+            dlg->selectFile(QFileInfo(m_name).fileName());
+            static_cast<QDialog*>(dlg)->accept();  // the file dialog's own accept checks the name
+        });
+        m_poll.start(10);
+    }
+    QString startDir;
+
+private:
+    QString m_name;
+    QTimer m_poll;
+};
+
+}  // namespace
+
+TEST_F(MainFrameTest, SaveAsAddsTheExtensionAndTheFileDialogsStartBesideTheDocument)
+{
+    // The user's documents folder, where an untitled document with no recent file starts.
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString config = m_tmp.path() + "/config";
+    const QString docs = m_tmp.path() + "/Documents";
+    ASSERT_TRUE(QDir().mkpath(config) && QDir().mkpath(docs));
+    {
+        QFile dirs(config + "/user-dirs.dirs");
+        ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + docs.toUtf8() + "\"\n");
+    }
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), docs);
+
+    auto f = Make();
+    f->Document().AddSymbol("IBM");
+    const QString work = m_tmp.path() + "/work";
+    ASSERT_TRUE(QDir().mkpath(work));
+    {
+        FileDialogAnswer answer(work + "/saved");
+        ASSERT_TRUE(f->Router()->Execute(ID_FILE_SAVE_AS));
+        EXPECT_EQ(answer.startDir, docs);
+    }
+    EXPECT_TRUE(QFile::exists(work + "/saved.stk")) << "the name typed without an extension";
+    EXPECT_FALSE(QFile::exists(work + "/saved"));
+    EXPECT_EQ(f->Document().GetPathName(), (work + "/saved.stk").toStdString());
+    EXPECT_EQ(f->windowTitle(), "Tickora - saved.stk");
+
+    // A name with an extension of its own keeps it; the dialog starts beside the document.
+    const QString other = m_tmp.path() + "/other";
+    ASSERT_TRUE(QDir().mkpath(other));
+    {
+        FileDialogAnswer answer(other + "/copy.portfolio");
+        ASSERT_TRUE(f->Router()->Execute(ID_FILE_SAVE_AS));
+        EXPECT_EQ(answer.startDir, work);
+    }
+    EXPECT_TRUE(QFile::exists(other + "/copy.portfolio"));
+
+    // Untitled again: Open starts in the folder of the last document.
+    ASSERT_TRUE(f->OnFileNew());
+    {
+        FileDialogAnswer answer({});
+        ASSERT_TRUE(f->Router()->Execute(ID_FILE_OPEN));
+        EXPECT_EQ(answer.startDir, other);
+    }
+    // Open picks the file saved first, and the next Save As starts beside it.
+    {
+        FileDialogAnswer answer(work + "/saved.stk");
+        ASSERT_TRUE(f->Router()->Execute(ID_FILE_OPEN));
+    }
+    EXPECT_EQ(f->Document().GetSymbolCount(), 1);
+    {
+        FileDialogAnswer answer({});
+        ASSERT_TRUE(f->Router()->Execute(ID_FILE_SAVE_AS));
+        EXPECT_EQ(answer.startDir, work);
+    }
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+TEST_F(MainFrameTest, AFailedOpenLeavesTheDocumentOnScreenAndItsStoredPath)
+{
+    auto f = Make();
+    CQuotewellDoc& doc = f->Document();
+    doc.AddSymbol("IBM");
+    doc.AddSymbol("MSFT");
+    const QString good = m_tmp.path() + "/good.stk";
+    ASSERT_TRUE(doc.OnSaveDocument(good.toStdString()));
+    ASSERT_TRUE(f->OpenDocumentFile(good));
+    ASSERT_EQ(f->ReportView()->GetRowSymbols().size(), 2u);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;  // null: the file does not exist
+    } cases[] = {
+        {"random.stk", QByteArray("\x5c\xee\x01\x02 random bytes, not a portfolio", 34)},
+        {"text.stk", QByteArray("IBM\nMSFT\n")},
+        {"empty.stk", QByteArray("")},
+        {"missing.stk", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_tmp.path() + "/" + c.name;
+        if (!c.bytes.isNull()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        told.clear();
+        EXPECT_FALSE(f->OpenDocumentFile(path));
+        ASSERT_EQ(told.size(), 1u) << "the user is told why";
+        EXPECT_NE(told[0].find(c.name), std::string::npos) << told[0];
+        EXPECT_EQ(doc.GetSymbolCount(), 2);
+        EXPECT_EQ(doc.GetPathName(), good.toStdString());
+        EXPECT_EQ(f->ReportView()->GetRowSymbols().size(), 2u);
+        EXPECT_EQ(f->windowTitle(), "Tickora - good.stk");
+    }
+    f->close();
+    EXPECT_EQ(store.ReadString("document_path"), good.toStdString()) << "the next start opens it";
+}
+
+TEST_F(MainFrameTest, SelectingAQuoteServerClearsErrorsAndTheComboFollows)
+{
+    CountingFactory counting;
+    factory = &counting;
+    auto f = Make();
+    CQuotewellDoc& doc = f->Document();
+    CStockInfo* ibm = doc.GetSymbol(doc.AddSymbol("IBM"));
+    auto fail = [&] {
+        ibm->m_bError = true;
+        ibm->m_nRetryCount = 2;
+    };
+    QComboBox* combo = f->ServerCombo();
+    ASSERT_GE(combo->count(), 3);
+    const int other = combo->itemData(2).toInt();
+    ASSERT_NE(other, f->Settings().m_nQuoteServer);
+
+    fail();
+    f->SelectQuoteServer(other);
+    EXPECT_EQ(f->Settings().m_nQuoteServer, other);
+    EXPECT_EQ(combo->currentData().toInt(), other) << "the combo shows the current service";
+    EXPECT_FALSE(ibm->m_bError);
+    EXPECT_EQ(ibm->m_nRetryCount, 0);
+
+    // A disabled service gives the first enabled one, in the combo too.
+    f->Servers().GetServerById(other)->m_bEnabled = false;
+    f->SelectQuoteServer(other);
+    const int first = f->Servers().GetServer(0)->m_nId;
+    EXPECT_EQ(f->Settings().m_nQuoteServer, first);
+    EXPECT_EQ(combo->currentData().toInt(), first);
+
+    // The user's choice in the combo does the same.
+    fail();
+    combo->setCurrentIndex(1);
+    EXPECT_EQ(f->Settings().m_nQuoteServer, combo->itemData(1).toInt());
+    EXPECT_FALSE(ibm->m_bError);
+}
+
+TEST_F(MainFrameTest, CategoryComboRefillKeepsTheChoiceByItsText)
+{
+    auto f = Make();
+    CQuotewellDoc& doc = f->Document();
+    const std::uint16_t banks = doc.AddCategory("Banks");
+    const std::uint16_t tech = doc.AddCategory("Tech");
+    f->RefreshCategoryCombo();
+    QComboBox* combo = f->CategoryCombo();
+    combo->setCurrentIndex(combo->findText("Tech"));
+    ASSERT_EQ(doc.m_nCurrentView, tech);
+
+    // The same name under another id is found again by its text.
+    doc.RemoveCategory(banks);
+    doc.RemoveCategory(tech);
+    const std::uint16_t again = doc.AddCategory("Tech");
+    ASSERT_NE(again, tech);
+    f->RefreshCategoryCombo();
+    EXPECT_EQ(combo->currentText(), "Tech");
+    EXPECT_EQ(combo->currentData().toUInt(), again);
+
+    // A name no longer listed falls back to the first entry.
+    doc.RemoveCategory(again);
+    doc.AddCategory("Energy");
+    f->RefreshCategoryCombo();
+    EXPECT_EQ(combo->currentIndex(), 0);
+}
+
+TEST_F(MainFrameTest, CredentialsPromptOpensWithoutTheRefusedPassword)
+{
+    auto f = Make();
+    struct Seen {
+        QString user, password;
+        bool open = false;
+    } seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<CAuthenticationDlg*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        poll.stop();
+        seen = {dlg->UserEdit()->text(), dlg->PasswordEdit()->text(), true};
+        dlg->UserEdit()->setText("bob");
+        dlg->PasswordEdit()->setText("right");
+        dlg->OnOK();
+    });
+    poll.start(10);
+    std::string credentials = Base64Encode("bob:wrong");
+    ASSERT_TRUE(f->Prompts().PromptForCredentials("Quotes", credentials, {}));
+    ASSERT_TRUE(seen.open);
+    EXPECT_EQ(seen.user, "bob") << "the user name may stay";
+    EXPECT_EQ(seen.password, "") << "the refused password is not offered again";
+    EXPECT_EQ(credentials, Base64Encode("bob:right"));
+}
+
+TEST_F(MainFrameTest, AButtonsStatusHintGoesWhenThePointerLeavesTheBar)
+{
+    // A button's own leave can be lost (the pointer grabbed by a popup or a dialog, the window
+    // sent to the tray); leaving the bar or the window ends the hint all the same.
+    auto f = Make();
+    f->show();
+    QToolBar* bar = f->findChild<QToolBar*>("Network");
+    QToolButton* go = nullptr;
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->defaultAction() == f->Router()->Action(ID_NETWORK_GO))
+            go = b;
+    ASSERT_NE(go, nullptr);
+    auto hover = [&] {
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), go->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(go, &enter);
+        ASSERT_EQ(f->statusBar()->currentMessage(), "Resume network operations");
+    };
+    hover();
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(bar, &leave);
+    EXPECT_EQ(f->statusBar()->currentMessage(), "") << "left the bar";
+    hover();
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(f.get(), &deactivate);
+    EXPECT_EQ(f->statusBar()->currentMessage(), "") << "left the window";
+}
+
+TEST_F(MainFrameTest, DisabledButtonsShowAGreyFadedImage)
+{
+    auto f = Make();
+    for (unsigned id : {ID_NETWORK_GO, ID_FILE_SAVE, ID_SYMBOL_UPDATEALL}) {
+        SCOPED_TRACE(FindCommand(id)->name);
+        const QIcon icon = f->Router()->Action(id)->icon();
+        const QImage on = icon.pixmap(16, 16, QIcon::Normal).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        const QImage off = icon.pixmap(16, 16, QIcon::Disabled).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+        ASSERT_EQ(on.size(), off.size());
+        long alphaOn = 0, alphaOff = 0;
+        bool grey = true, coloured = false;
+        for (int y = 0; y < on.height(); ++y)
+            for (int x = 0; x < on.width(); ++x) {
+                const QRgb a = on.pixel(x, y), b = off.pixel(x, y);
+                alphaOn += qAlpha(a);
+                alphaOff += qAlpha(b);
+                coloured |= qAlpha(a) > 0 && (qRed(a) != qGreen(a) || qGreen(a) != qBlue(a));
+                grey &= qAlpha(b) == 0 || (qRed(b) == qGreen(b) && qGreen(b) == qBlue(b));
+            }
+        EXPECT_TRUE(coloured) << "the enabled image has colour";
+        EXPECT_TRUE(grey);
+        EXPECT_LT(alphaOff * 2, alphaOn) << "at most half as opaque";
+    }
+}
+
+TEST_F(MainFrameTest, ASaveFromTheCloseQuestionJoinsTheRecentFiles)
+{
+    auto f = Make();
+    f->show();
+    f->Document().AddSymbol("IBM");
+    ASSERT_TRUE(f->Document().IsModified());
+    answer = PromptAnswer::Yes;  // "Save changes to Untitled?"
+    const QString path = m_tmp.path() + "/kept.stk";
+    FileDialogAnswer saveAs(m_tmp.path() + "/kept");
+    bool closed = false;
+    QObject::connect(f.get(), &CMainFrame::closed, [&] { closed = true; });
+    f->close();
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(store.ReadString("File1", kRecentFileSection), path.toStdString());
+    EXPECT_EQ(store.ReadString("document_path"), path.toStdString());
 }

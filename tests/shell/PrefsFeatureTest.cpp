@@ -9,6 +9,7 @@
 #include "platform/DialUpFake.h"
 #include "prefs/ConfigSheet.h"
 #include "prefs/DialupConfigPage.h"
+#include "prefs/GeneralConfigPage.h"
 #include "prefs/NetworkConfigPage.h"
 #include "prefs/ServerListDlg.h"
 #include "prefs/UpdateConfigPage.h"
@@ -55,9 +56,10 @@ protected:
     }
     void TearDown() override { CTrayNotifyIcon::SetAvailableForTesting(-1); }
 
-    // Runs the menu command; work runs on the open sheet.
+    // Runs the menu command; work runs on the open sheet, which opens on its first page.
     void RunSheet(std::function<void(CConfigSheet&)> work)
     {
+        CConfigSheet::SetRememberedPage(0);
         feature->Commands().onSheetOpen = [work](CConfigSheet& sheet) {
             QTimer::singleShot(0, &sheet, [&sheet, work] { work(sheet); });
         };
@@ -82,8 +84,8 @@ protected:
 
 TEST_F(PrefsFeatureTest, OkReachesTheSchedulerAndTheSettingsFile)
 {
-    CConfigSheet::SetRememberedPage(1);
     RunSheet([](CConfigSheet& sheet) {
+        sheet.SetActivePage(sheet.m_updates);
         CUpdateConfigPage& p = *sheet.m_updates;
         p.m_interval->Edit()->selectAll();
         QTest::keyClicks(p.m_interval->Edit(), "3");
@@ -93,7 +95,6 @@ TEST_F(PrefsFeatureTest, OkReachesTheSchedulerAndTheSettingsFile)
         QTest::keyClicks(p.m_close, "11:00");
         sheet.OkButton()->click();
     });
-    CConfigSheet::SetRememberedPage(0);
     EXPECT_EQ(frame->Settings().m_nUpdateInterval, 3);
     EXPECT_EQ(store.ReadInt("update_interval"), 3);
     EXPECT_EQ(store.ReadInt("marketopen"), 8);
@@ -102,11 +103,39 @@ TEST_F(PrefsFeatureTest, OkReachesTheSchedulerAndTheSettingsFile)
     EXPECT_FALSE(frame->Scheduler().IsMarketOpen(frame->TickSettings()));
 }
 
+// Counts the hints a view of the document hears.
+struct HintSpy : IDocumentView {
+    void OnUpdate(IDocumentView*, std::uint32_t lHint, const HintPayload& payload) override
+    {
+        if (lHint == HINT_SYMBOL_ALL && std::holds_alternative<std::monostate>(payload))
+            ++redraws;
+    }
+    int redraws = 0;
+};
+
+TEST_F(PrefsFeatureTest, ADisplayChangeRedrawsTheViewsAndAConfirmationDoesNot)
+{
+    HintSpy spy;
+    frame->Document().AddView(&spy);
+    RunSheet([](CConfigSheet& sheet) {
+        sheet.m_general->m_confirmDelete->click();
+        sheet.OkButton()->click();
+    });
+    EXPECT_EQ(spy.redraws, 0);
+    RunSheet([](CConfigSheet& sheet) {
+        sheet.m_general->m_thousands->click();
+        sheet.OkButton()->click();
+    });
+    EXPECT_EQ(spy.redraws, 1);
+    EXPECT_FALSE(frame->Settings().m_bThousands);
+    frame->Document().RemoveView(&spy);
+}
+
 TEST_F(PrefsFeatureTest, CancelAfterTheServerListGivesTheWindowItsListBack)
 {
     const QStringList before = ComboTexts();
-    CConfigSheet::SetRememberedPage(4);
     RunSheet([this](CConfigSheet& sheet) {
+        sheet.SetActivePage(sheet.m_network);
         CNetworkConfigPage& p = *sheet.m_network;
         p.runServerList = [](CServerListDlg& dlg) {
             dlg.m_list->SetCheck(0, Qt::Unchecked);
@@ -117,7 +146,6 @@ TEST_F(PrefsFeatureTest, CancelAfterTheServerListGivesTheWindowItsListBack)
         EXPECT_FALSE(frame->Servers().GetServer(0)->m_bEnabled) << "changed at once";
         sheet.CancelButton()->click();
     });
-    CConfigSheet::SetRememberedPage(0);
     EXPECT_TRUE(frame->Servers().GetServer(0)->m_bEnabled);
     EXPECT_EQ(ComboTexts(), before);
     EXPECT_FALSE(store.Contains("pso0")) << "Cancel saves nothing";
@@ -126,15 +154,14 @@ TEST_F(PrefsFeatureTest, CancelAfterTheServerListGivesTheWindowItsListBack)
 TEST_F(PrefsFeatureTest, ADialUpPasswordGoesToTheCredentialStoreOnly)
 {
     dialup.entries = {"My ISP"};
-    CConfigSheet::SetRememberedPage(6);
     RunSheet([](CConfigSheet& sheet) {
+        sheet.SetActivePage(sheet.m_dialup);
         CDialupConfigPage& p = *sheet.m_dialup;
         p.m_dial->click();
         QTest::keyClicks(p.m_password, "S3cret-Pass");
         p.m_savePassword->click();
         sheet.OkButton()->click();
     });
-    CConfigSheet::SetRememberedPage(0);
     EXPECT_EQ(frame->Settings().m_strRasConnection, "My ISP");
     ASSERT_TRUE(store.Contains("ras_password"));
     for (const auto& [key, value] : store.Values()) {

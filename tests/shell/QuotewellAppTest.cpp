@@ -5,6 +5,7 @@
 
 #include "model/DocumentFile.h"
 #include "quotes/ServerParamsCodec.h"
+#include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
 #include "shell/WindowPlacement.h"
 
@@ -45,7 +46,14 @@ protected:
         auto app = std::make_unique<CQuotewellApp>(CQuotewellApp::Stores{&store, nullptr});
         app->showInformation = [this](const QString& t) { infos << t; };
         app->showWarning = [this](const QString& t) { warnings << t; };
-        app->showHelp = [this](const HelpRequest& r) { help.push_back(HelpTopicAnchor(r)); };
+        app->showHelp = [this](const HelpRequest& r) {
+            help.push_back(HelpTopicAnchor(r));
+            return viewerStarts;
+        };
+        app->openFile = [this](const QString& path) {
+            opened << path;
+            return viewerStarts;
+        };
         app->prompt = [this](std::string_view text, PromptButtons) {
             prompts << QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
             return PromptAnswer::Ok;
@@ -69,8 +77,9 @@ protected:
 
     QTemporaryDir m_tmp;
     CMemorySettingsStore store;
-    QStringList infos, warnings, prompts;
+    QStringList infos, warnings, prompts, opened;
     std::vector<std::string> help;
+    bool viewerStarts = true;  // whether a browser or viewer can be started
 };
 
 }  // namespace
@@ -221,4 +230,31 @@ TEST(HelpTopicsTest, RemapTable)
     }
     EXPECT_EQ(RemapHelpRequest(0x18073, HELP_CONTEXT).macro,
               "JI(\"tkr.hlp>proc\",\"HID_HELP_QUICKSTART\")");
+}
+
+TEST_F(QuotewellAppTest, HelpAndReleaseNotesSayWhenNoBrowserStarts)
+{
+    auto app = Start({});
+    for (const bool starts : {true, false}) {
+        SCOPED_TRACE(starts ? "a viewer starts" : "nothing can be started");
+        viewerStarts = starts;
+        for (unsigned id : {ID_HELP_FINDER, ID_HELP_QUICKSTART, ID_HELP_RELEASENOTES}) {
+            SCOPED_TRACE(FindCommand(id)->name);
+            warnings.clear();
+            help.clear();
+            opened.clear();
+            ASSERT_TRUE(app->MainFrame()->Router()->Execute(id));
+            EXPECT_EQ(help.size() + static_cast<size_t>(opened.size()), 1u);
+            EXPECT_EQ(warnings, starts ? QStringList() : QStringList{"Unable to start browser"});
+        }
+    }
+    // The release notes are plain text a desktop opens, with the notes of this release.
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith("/release.txt")) << opened[0].toStdString();
+    QFile notes(opened[0]);
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    const QByteArray text = notes.readAll();
+    EXPECT_TRUE(text.startsWith("Tickora release notes"));
+    EXPECT_TRUE(text.contains("Tray icon with Update All, Clear All Alerts and Exit"));
+    EXPECT_FALSE(text.contains("\\par")) << "no markup";
 }
