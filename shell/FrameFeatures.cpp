@@ -6,6 +6,12 @@
 #include "shell/MainFrame.h"
 #include "printing/ListPrintService.h"
 #include "shell/PrefsFeature.h"
+#include "shell/BrowserFeature.h"
+#include "shell/UpdateWizardFeature.h"
+#include "model/VersionCode.h"
+#include "ticker/TickerCommands.h"
+
+#include <QMessageBox>
 
 namespace tickora {
 
@@ -28,7 +34,34 @@ void CFrameFeatures::Register(CCommandRouter& router)
     AddTarget(m_frame.AlertUnit());
     AddTarget(m_frame.Bars());
 
+    // The ticker bar.
+    CTickerContext ticker;
+    ticker.pSettings = &m_frame.Settings();
+    ticker.pStore = &m_frame.Store();
+    ticker.displayFormat = [this] {
+        return CDisplayFormat::FromSettings(m_frame.Settings(), m_frame.Scheduler().CurrentTime());
+    };
+    ticker.versionText = [this] { return FormatVersionCode(m_frame.VersionCode()); };
+    ticker.links = [this] { return m_frame.Links(); };
+    ticker.viewSymbols = [this] {
+        CQuotewellDoc& doc = m_frame.Document();
+        const SymbolList* list = doc.GetViewSymbols(static_cast<std::uint16_t>(doc.m_nCurrentView));
+        return list ? *list : SymbolList{};
+    };
+    ticker.clearAlert = [this](CStockInfo& s) { m_frame.ClearAlert(&s); };
+    ticker.showNews = [this](CStockInfo& s) { m_frame.ShowNews(s); };
+    ticker.openUrl = [this](const std::string& address) { m_frame.OpenUrl(address); };
+    ticker.runCommand = [this](unsigned id) { m_frame.Router()->Execute(id); };
+    ticker.showError = [this](const QString& caption, const QString& text) {
+        m_frame.RunModal([&] {
+            return QMessageBox::critical(nullptr, caption, text) == QMessageBox::Ok ? 1 : 0;
+        });
+    };
+    Add<CTickerCommands>(std::move(ticker));
+
     Add<CPrefsFeature>(m_frame);
+    Add<CBrowserFeature>(m_frame);
+    Add<CUpdateWizardFeature>(m_frame);
 
     // The chart pane's commands, over the window's splitter.
     Add<CGraphPaneCommands>(*m_frame.Panes(), m_frame.Document(), m_frame.Settings());

@@ -14,7 +14,10 @@
 #include "views/BaseReportView.h"
 #include "views/ListViewSheet.h"
 
+#include "res/CommandIds.h"
+
 #include <QApplication>
+#include <QMenu>
 
 namespace tickora {
 
@@ -70,6 +73,22 @@ CTransactionView* CFramePanes::MakeTransactionView()
     dialogs.host.pParent = &m_frame;
     dialogs.host.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
     AttachPortfolioDialogs(ctx, dialogs);
+    ctx.contextMenu = [this](const QPoint& at) {
+        // The row's commands, as the menus route them.
+        CCommandRouter* router = m_frame.Router();
+        if (!router)
+            return;
+        QMenu menu(&m_frame);
+        for (unsigned id : {ID_SYMBOL_ENTERPURCHASE, ID_SYMBOL_ENTERSALE, 0u, ID_SYMBOL_DELETE,
+                            0u, ID_SYMBOL_NEWS, ID_SYMBOL_PROPERTIES}) {
+            if (id == 0)
+                menu.addSeparator();
+            else if (QAction* a = router->Action(id))
+                menu.addAction(a);
+        }
+        router->UpdateMenu(&menu);
+        m_frame.RunModal([&] { return menu.exec(at) ? 1 : 0; });
+    };
     auto* view = new CTransactionView(std::move(ctx));
     view->setMinimumSize(10, 10);
     PrepareList(*view);

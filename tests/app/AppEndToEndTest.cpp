@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <map>
 
 using namespace tickora;
@@ -145,7 +147,8 @@ protected:
         ASSERT_TRUE(WriteFileAtomic(stk.toStdString(), *image, &error)) << error;
     }
 
-    // Not a first run, updates at all times, history on, one symbol per request.
+    // Not a first run, updates at all times, history on, one symbol per request; the wizard
+    // asked today and no Tip of the Day, so nothing modal waits at start-up.
     void WriteSettings(const std::map<std::string, int>& more = {})
     {
         confFile = config + "/Orvane/Tickora.conf";
@@ -153,11 +156,13 @@ protected:
         std::map<std::string, int> values{
             {"profile_version", 3}, {"autoupdate", 1},   {"update_noweekends", 0},
             {"autoexport", 1},      {"save_onexit", 1},  {"multiquote", 0},
-            {"systray", 0},         {"quote_server", 8}, {"lastver", 1700000000}};
+            {"systray", 0},         {"quote_server", 8},
+            {"lastver", static_cast<int>(std::time(nullptr))}};
         for (const auto& [k, v] : more)
             values[k] = v;
         for (const auto& [name, value] : values)
             store.WriteInt(name, value);
+        store.WriteInt("StartUp", 1, "Tip");
         store.WriteString("document_path", stk.toStdString());
         store.WriteString("autoexport_dir_daily", intraday.toStdString());
         store.WriteString("autoexport_dir_endday", (root + "/eod").toStdString());

@@ -659,16 +659,24 @@ TEST_F(MainFrameTest, ClearAlertCommandsEndTheAlertFromMenuKeysAndTray)
 namespace {
 
 // Answers the next file dialog the frame opens: notes the folder it starts in, then picks the
-// name (a path) or, with an empty one, cancels.
+// name (a path) or, with an empty one, cancels. Any other window that opens afterwards (an
+// overwrite question, a second dialog) is closed and counted, so a fault fails instead of
+// waiting for ever.
 class FileDialogAnswer {
 public:
     explicit FileDialogAnswer(QString name) : m_name(std::move(name))
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dlg)
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dlg = qobject_cast<QFileDialog*>(modal);
+            if (!modal) {
                 return;
-            m_poll.stop();
+            } else if (!dlg || m_answered) {
+                ++unexpected;
+                modal->close();
+                return;
+            }
+            m_answered = true;
             startDir = dlg->directory().absolutePath();
             if (m_name.isEmpty()) {
                 dlg->reject();
@@ -680,11 +688,14 @@ public:
         });
         m_poll.start(10);
     }
+    ~FileDialogAnswer() { EXPECT_EQ(unexpected, 0) << "windows nobody expected"; }
     QString startDir;
+    int unexpected = 0;
 
 private:
     QString m_name;
     QTimer m_poll;
+    bool m_answered = false;
 };
 
 }  // namespace
