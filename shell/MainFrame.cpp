@@ -545,6 +545,9 @@ void CMainFrame::ShowMainWindow(bool bShow)
         if (!visible || isMinimized()) {
             setWindowState(windowState() & ~Qt::WindowMinimized);
             show();
+            // Back from the tray: the ticker takes its place again.
+            if (CTickerCommands* t = Ticker(); t && t->Bar())
+                t->Bar()->SetBarState(t->Bar()->EffectiveState());
         }
         raise();
         activateWindow();
