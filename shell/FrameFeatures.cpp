@@ -6,6 +6,8 @@
 #include "shell/MainFrame.h"
 #include "printing/ListPrintService.h"
 #include "shell/PrefsFeature.h"
+#include "shell/BrowserFeature.h"
+#include "shell/UpdateWizardFeature.h"
 #include "model/VersionCode.h"
 #include "ticker/TickerCommands.h"
 
@@ -47,6 +49,8 @@ void CFrameFeatures::Register(CCommandRouter& router)
         return list ? *list : SymbolList{};
     };
     ticker.clearAlert = [this](CStockInfo& s) { m_frame.ClearAlert(&s); };
+    ticker.showNews = [this](CStockInfo& s) { m_frame.ShowNews(s); };
+    ticker.openUrl = [this](const std::string& address) { m_frame.OpenUrl(address); };
     ticker.runCommand = [this](unsigned id) { m_frame.Router()->Execute(id); };
     ticker.showError = [this](const QString& caption, const QString& text) {
         m_frame.RunModal([&] {
@@ -56,6 +60,8 @@ void CFrameFeatures::Register(CCommandRouter& router)
     Add<CTickerCommands>(std::move(ticker));
 
     Add<CPrefsFeature>(m_frame);
+    Add<CBrowserFeature>(m_frame);
+    Add<CUpdateWizardFeature>(m_frame);
 
     // The chart pane's commands, over the window's splitter.
     Add<CGraphPaneCommands>(*m_frame.Panes(), m_frame.Document(), m_frame.Settings());

@@ -1,5 +1,9 @@
 #include "shell/MainFrame.h"
 
+#include "model/HistoryFile.h"
+#include "quotes/NewsQuery.h"
+#include "shell/BrowserFeature.h"
+
 #include "platform/Codec.h"
 #include "platform/SecretSettings.h"
 #include "res/Resources.h"
@@ -427,6 +431,31 @@ void CMainFrame::OnPopupShown(QMenu* menu, unsigned firstId)
     }
 }
 
+// ---- web pages and directories --------------------------------------------------------------
+
+void CMainFrame::OpenUrl(const std::string& address)
+{
+    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->OpenUrl(address);
+}
+
+void CMainFrame::LaunchBrowser(const std::string& address, std::function<void(bool)> done)
+{
+    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->LaunchBrowser(address, std::move(done));
+    else done(false);
+}
+
+bool CMainFrame::CanShowNews(const CStockInfo* pSymbol) const { return tickora::CanShowNews(pSymbol); }
+
+void CMainFrame::ShowNews(CStockInfo& symbol)
+{
+    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->ShowNews(symbol);
+}
+
+std::string CMainFrame::MakeFullPath(const std::string& name)
+{
+    return MakeHistoryDirectory(name, Document().GetDataDirectory());
+}
+
 // ---- commands -------------------------------------------------------------------------------
 
 bool CMainFrame::OnCommand(unsigned id)
@@ -516,6 +545,9 @@ void CMainFrame::ShowMainWindow(bool bShow)
         if (!visible || isMinimized()) {
             setWindowState(windowState() & ~Qt::WindowMinimized);
             show();
+            // Back from the tray: the ticker takes its place again.
+            if (CTickerCommands* t = Ticker(); t && t->Bar())
+                t->Bar()->SetBarState(t->Bar()->EffectiveState());
         }
         raise();
         activateWindow();

@@ -161,6 +161,16 @@ public:
 
     // A modal dialog runs a nested event loop; while it is open the timer does no network work.
     int RunModal(const std::function<int()>& dialog) { return m_prompts.RunModal(dialog); }
+
+    // ---- web pages and directories ----
+    // Opens a web address in the user's browser (only http and https addresses with a host).
+    void OpenUrl(const std::string& address);
+    void LaunchBrowser(const std::string& address, std::function<void(bool)> done);
+    bool CanShowNews(const CStockInfo* pSymbol) const;
+    void ShowNews(CStockInfo& symbol);
+    // A directory setting as a full path ending in '/': absolute as given, else under the
+    // user's data directory (the rule of the history folders).
+    std::string MakeFullPath(const std::string& name);
     // Closes the window as Exit does, or as soon as an open modal dialog has ended.
     void RequestClose() { m_prompts.RequestClose(); }
 

@@ -37,6 +37,7 @@ run_ctest --test-dir build -j "$JOBS"
 step "Real peers: a private keyring and a real HTTP proxy"
 bash tools/keyring-test.sh build  # Secret Service tests on a private keyring
 bash tools/proxy-test.sh build    # both HTTP clients through a real tinyproxy with Basic auth
+bash tools/browser-link-test.sh build  # the browser link on a private session bus
 
 step "Installation: the program is installed stripped"
 cmake --install build --prefix "$tmp/install" >/dev/null
