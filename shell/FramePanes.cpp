@@ -26,7 +26,8 @@ CFramePanes::CFramePanes(CMainFrame& frame, CPaneSplitter& splitter, CBaseReport
       m_splitter(splitter),
       m_list(list),
       m_dialogs(std::make_unique<CGraphDialogs>(
-          &frame, [&frame](const std::function<int()>& d) { return frame.RunModal(d); })),
+          &frame, [&frame](const std::function<int()>& d) { return frame.RunModal(d); },
+          [&frame] { return frame.Document().Now(); })),
       m_print(new CListPrintService(
           &frame,
           [&frame] {
