@@ -17,6 +17,7 @@
 #include "res/CommandIds.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 
 namespace tickora {
@@ -129,6 +130,14 @@ void CFramePanes::ShowListPane(bool bTransactions)
     else
         m_list.OnInitialUpdate();
     next->setFocus();
+    UpdateCategoryCombo();
+}
+
+void CFramePanes::UpdateCategoryCombo() const
+{
+    // Choosing a category is for the symbol list: only while it is shown.
+    if (QComboBox* combo = m_frame.CategoryCombo())
+        combo->setEnabled(HasReportView());
 }
 
 CListViewEx* CFramePanes::ActiveList() const
@@ -195,6 +204,7 @@ CGraphView* CFramePanes::SplitPane(bool bRows)
         return FindGraphView();
     if (FirstPaneIsGraph()) {
         m_splitter.Split(bRows, &m_list);
+        UpdateCategoryCombo();
         return FindGraphView();
     }
     CGraphView* view = MakeGraphView();
@@ -212,6 +222,7 @@ void CFramePanes::CloseGraphPane()
     QWidget* gone = m_splitter.PaneCount() == 2 ? m_splitter.TakePane(i)
                                                 : m_splitter.ReplaceView(i, &m_list);
     view->DetachDocument();
+    UpdateCategoryCombo();
     // The command may come from the chart's own context menu: it goes once that has returned.
     if (gone)
         gone->deleteLater();
