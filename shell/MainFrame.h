@@ -124,6 +124,7 @@ public:
     ISettingsStore& Store() { return m_store; }
     // The link entries of the Server Parameters file ("title,address").
     const std::vector<std::string>& Links() const { return m_systemParams.links; }
+    const std::string& HistoryTemplate() const { return m_systemParams.strHistoryTemplate; }
     // The ticker's command target; null before the features are registered.
     CTickerCommands* Ticker() const;
 
