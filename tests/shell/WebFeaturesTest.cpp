@@ -13,6 +13,7 @@
 #include "shell/UpdateWizardFeature.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -148,4 +149,45 @@ TEST_F(WebFeatures, WizardCommandKeepsTheChosenServerAndDaysOnlyOnFinish)
     };
     frame->Router()->Execute(ID_HELP_UPDATEWIZARD);
     EXPECT_EQ(frame->Settings().m_nLastVerInt, 40);
+}
+
+TEST_F(WebFeatures, StopGoAndAlwaysOnTop)
+{
+    CCommandRouter& r = *frame->Router();
+    COneSecondScheduler& tick = frame->Scheduler();
+    frame->Document().AddSymbol("IBM");
+    // Updates off (the fixture's "autoupdate" 0) and nothing in flight: neither.
+    for (bool stopped : {false, true}) {
+        tick.SetStopped(stopped);
+        EXPECT_FALSE(r.Query(ID_NETWORK_STOP).enabled);
+        EXPECT_FALSE(r.Query(ID_NETWORK_GO).enabled);
+    }
+    frame->Settings().m_nAutoUpdate = 1;
+    frame->Settings().m_bUpdateNoWeekends = false;
+    tick.SetStopped(false);
+    tick.UpdateAutoState(frame->TickSettings());  // as an applied Updates page does
+    ASSERT_TRUE(tick.UpdatesOn());
+    struct Case { bool stopped, stop, go; } cases[] = {{false, true, false}, {true, false, true}};
+    for (const auto& c : cases) {
+        tick.SetStopped(c.stopped);
+        EXPECT_EQ(r.Query(ID_NETWORK_STOP).enabled, c.stop) << c.stopped;
+        EXPECT_EQ(r.Query(ID_NETWORK_GO).enabled, c.go) << c.stopped;
+    }
+    tick.SetStopped(false);
+    r.Execute(ID_NETWORK_STOP);
+    EXPECT_TRUE(tick.Stopped());
+    EXPECT_EQ(frame->MessagePane()->text(), "Idle");
+    r.Execute(ID_NETWORK_GO);
+    EXPECT_FALSE(tick.Stopped());
+
+    frame->show();
+    const bool first = frame->Settings().m_bTopmost;
+    r.Execute(ID_OPTIONS_ALWAYSONTOP);
+    EXPECT_NE(frame->Settings().m_bTopmost, first);
+    EXPECT_EQ(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !first);
+    EXPECT_EQ(r.Query(ID_OPTIONS_ALWAYSONTOP).checked, !first);
+    EXPECT_TRUE(frame->isVisible()) << "changing the flag keeps the window shown";
+    r.Execute(ID_OPTIONS_ALWAYSONTOP);
+    EXPECT_EQ(frame->Settings().m_bTopmost, first) << "twice restores the first state";
+    EXPECT_EQ(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint), first);
 }
