@@ -206,7 +206,10 @@ CGraphView* CFramePanes::MakeGraphView()
     ctx.actionFor = [this](unsigned id) {
         return m_frame.Router() ? m_frame.Router()->Action(id) : nullptr;
     };
+    ctx.strAppTitle = ToAnsi(QApplication::applicationName());
     ctx.strVersion = FormatVersionCode(m_frame.VersionCode());
+    ctx.printer = [this] { return &m_print->Printer(); };
+    ctx.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
     auto* view = new CGraphView(ctx);
     view->setObjectName(QStringLiteral("GraphView"));
     view->setMinimumSize(10, 10);
