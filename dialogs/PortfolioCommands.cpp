@@ -3,6 +3,7 @@
 #include "dialogs/PurchaseDlg.h"
 #include "dialogs/SaleDlg.h"
 #include "model/PurchaseRecord.h"
+#include "model/TradeJournal.h"
 #include "model/QuotewellDoc.h"
 
 namespace tickora {

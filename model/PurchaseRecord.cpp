@@ -2,6 +2,7 @@
 
 #include "model/CashAccount.h"
 #include "model/QuotewellDoc.h"
+#include "model/TradeJournal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,10 +64,7 @@ CPurchaseLot* RecordPurchase(CQuotewellDoc& doc, CStockInfo& symbol, const CTrad
         lot->m_dCommission = dCommission;
         pKept = symbol.AddLot(std::move(lot));
         if (pGiven) {
-            pGiven->SetFromLot(*pKept);
-            pGiven->m_tCreated = r.tNow;
-            doc.SetModifiedFlag();
-            doc.UpdateAllViews(nullptr, HINT_TRANSACTION, pGiven);
+            RewriteFromLot(doc, *pGiven, *pKept, r.tNow);
         } else {
             AddBuy(doc, symbol, *pKept, pKept->m_dShares, 0, dCommission, r.tNow);
         }
@@ -85,32 +83,10 @@ void CorrectPurchase(CQuotewellDoc& doc, CPurchaseLot& lot, CTransaction* pTrans
     lot.m_dCommission = r.dCommission;
     lot.m_tPurchaseDate = r.tDate;
     lot.m_tCreated = r.tNow;
-    if (pTransaction) {
-        pTransaction->SetFromLot(lot);
-        pTransaction->m_tCreated = r.tNow;
-        doc.UpdateAllViews(nullptr, HINT_TRANSACTION, pTransaction);
-    }
+    if (pTransaction)
+        RewriteFromLot(doc, *pTransaction, lot, r.tNow);
     DebitCashSymbol(doc, pCash, r.dShares * r.dPrice + r.dCommission - dOldCost);
     doc.SetModifiedFlag();
-}
-
-CTransaction* FindTrancheTransaction(const CQuotewellDoc& doc, const CStockInfo& symbol,
-                                     const CPurchaseLot& lot)
-{
-    if (lot.m_dShares < 0)
-        return doc.FindLotTransaction(symbol.m_strSymbol, TRANS_SHORT, &lot);
-    CTransaction* pFirst = nullptr;
-    for (int i = 0; i < doc.GetTransactionCount(); ++i) {
-        CTransaction* t = doc.GetTransaction(i);
-        if (t->m_nType != TRANS_BUY || t->m_tCreated != lot.m_tCreated ||
-            t->m_strSymbol != symbol.m_strSymbol)
-            continue;
-        if (t->m_dBasis == 0)
-            return t;
-        if (!pFirst)
-            pFirst = t;
-    }
-    return pFirst;
 }
 
 }  // namespace tickora

@@ -27,11 +27,4 @@ CPurchaseLot* RecordPurchase(CQuotewellDoc& doc, CStockInfo& symbol, const CTrad
 void CorrectPurchase(CQuotewellDoc& doc, CPurchaseLot& lot, CTransaction* pTransaction,
                      const CTradeRecord& r, CStockInfo* pCash);
 
-// The transaction that recorded a tranche, by their common stamp: the Short of a short
-// tranche; the Buy of a long one. A purchase that covered shorts stamps its covering Buys
-// like the tranche it kept, so the kept tranche's own Buy is the one without a basis. Null
-// when none matches (a tranche partly sold since carries the stamp of that Sell).
-CTransaction* FindTrancheTransaction(const CQuotewellDoc& doc, const CStockInfo& symbol,
-                                     const CPurchaseLot& lot);
-
 }  // namespace tickora

@@ -476,6 +476,16 @@ bool CQuotewellDoc::RemoveTransaction(const CTransaction* pTransaction)
     return true;
 }
 
+void CQuotewellDoc::ReorderTransaction(const CTransaction* pTransaction)
+{
+    const int n = GetTransactionIndex(pTransaction);
+    if (n < 0)
+        return;
+    std::unique_ptr<CTransaction> p = std::move(m_transactions[static_cast<size_t>(n)]);
+    m_transactions.erase(m_transactions.begin() + n);
+    AddTransaction(std::move(p));
+}
+
 void CQuotewellDoc::ConvertLotsToTransactions()
 {
     const Time64 tNow = Now();

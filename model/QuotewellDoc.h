@@ -153,6 +153,9 @@ public:
     CTransaction* FindLotTransaction(std::string_view symbol, int nType,
                                      const CPurchaseLot* pLot) const;
     bool RemoveTransaction(const CTransaction* pTransaction);
+    // After a change of its date: the transaction moves to its place in the date order, after
+    // the others of its new date. Nothing for one that is not in the list.
+    void ReorderTransaction(const CTransaction* pTransaction);
     void DeleteAllTransactions() { m_transactions.clear(); }
     // Older files: every tranche becomes a Buy (or Short) transaction stamped "now", and the
     // tranche takes the same stamp (tranches of one symbol and type: now, now - 1, ...).

@@ -2,6 +2,7 @@
 
 #include "model/CashAccount.h"
 #include "model/QuotewellDoc.h"
+#include "model/TradeJournal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,19 +122,17 @@ CPurchaseLot* RecordShortSale(CQuotewellDoc& doc, CStockInfo& symbol, const CTra
     CPurchaseLot* pLot = symbol.AddLot(std::move(lot));
     CreditCashSymbol(doc, pCash, r.dPrice * std::fabs(r.dShares) - r.dCommission);
 
-    CTransaction* pTrans = pGiven;
-    if (pTrans) {
-        pTrans->SetFromLot(*pLot);
-    } else {
-        // Dated before it is added, so that it goes to its place in the date order.
-        auto t = std::make_unique<CTransaction>();
-        t->SetFromLot(*pLot);
-        t->m_nType = TRANS_SHORT;
-        t->m_strSymbol = symbol.m_strSymbol;
-        pTrans = doc.AddTransaction(std::move(t));
+    if (pGiven) {
+        RewriteFromLot(doc, *pGiven, *pLot, r.tNow);
+        return pLot;
     }
-    pTrans->m_tCreated = r.tNow;
-    Announce(doc, pTrans);
+    // Dated before it is added, so that it goes to its place in the date order.
+    auto t = std::make_unique<CTransaction>();
+    t->SetFromLot(*pLot);
+    t->m_nType = TRANS_SHORT;
+    t->m_strSymbol = symbol.m_strSymbol;
+    t->m_tCreated = r.tNow;
+    Announce(doc, doc.AddTransaction(std::move(t)));
     return pLot;
 }
 
@@ -148,11 +147,8 @@ void CorrectShortSale(CQuotewellDoc& doc, CStockInfo& symbol, CPurchaseLot& lot,
     lot.m_dCommission = r.dCommission;
     lot.m_tPurchaseDate = r.tDate;
     lot.m_tCreated = r.tNow;
-    if (pTransaction) {
-        pTransaction->SetFromLot(lot);
-        pTransaction->m_tCreated = r.tNow;
-        Announce(doc, pTransaction);
-    }
+    if (pTransaction)
+        RewriteFromLot(doc, *pTransaction, lot, r.tNow);
     CreditCashSymbol(doc, pCash, std::fabs(r.dShares) * r.dPrice - r.dCommission - dOldProceeds);
     doc.SetModifiedFlag();
 }
@@ -161,7 +157,10 @@ void CorrectSale(CQuotewellDoc& doc, CTransaction& sell, double dBasis, const CT
                  CStockInfo* pCash)
 {
     const double dOldProceeds = sell.m_dShares * sell.m_dPrice - sell.m_dCommission;
-    sell.m_tDate = r.tDate;
+    if (sell.m_tDate != r.tDate) {
+        sell.m_tDate = r.tDate;
+        doc.ReorderTransaction(&sell);
+    }
     sell.m_dBasis = dBasis;
     sell.m_dPrice = r.dPrice;
     sell.m_dCommission = r.dCommission;

@@ -154,6 +154,9 @@ const std::array kTable{
     Time("lastver", &S::m_tLastVer),
     Int("lastverserver", &S::m_nLastVerServer, 0, 0, kIntMax),
     Int("lastverint", &S::m_nLastVerInt, 15, 0, 99),
+    // The maker's version server; a setting so an installation can point elsewhere.
+    Text("version_host", &S::m_strVersionHost, "www.verdigon.com", true),
+    Text("version_path", &S::m_strVersionPath, "/cgi-bin/vdgn.cgi", true),
 };
 
 constexpr int kHourMask = 0xFFFF;

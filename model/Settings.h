@@ -132,6 +132,8 @@ struct CSettings
     std::int64_t m_tLastVer{};
     int m_nLastVerServer{};
     int m_nLastVerInt{};  // days
+    std::string m_strVersionHost;  // the version server's host (host or host:port)
+    std::string m_strVersionPath;
 
     // Run-time state, not stored
     bool m_bFirstRun{};  // no "profile_version" was found

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <unordered_map>
 
 namespace tickora {
 
@@ -105,30 +107,77 @@ int CompareTransactions(const CTransaction* p1, const CTransaction* p2,
     return (lParamSort & kTransactionSortDescending) ? -c : c;
 }
 
-void SortTransactions(std::vector<CTransaction*>& rows, int nColumn, bool bAscending)
+std::vector<std::uint32_t> TransactionSortOrder(const std::vector<CTransaction*>& rows,
+                                                int nColumn, bool bAscending)
 {
+    std::vector<std::uint32_t> order(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
     const Kind kind = KindOf(nColumn);
     if (kind == Kind::None)
-        return;
-    // The numbers are taken once per row, not once per comparison.
+        return order;
+    // Every row gets a number to sort by, taken once: texts by the rank of their symbol among
+    // the distinct symbols, so the sort itself compares numbers only.
+    std::unordered_map<std::string_view, double> rank;
+    if (kind == Kind::Text) {
+        for (const CTransaction* t : rows) {
+            if (t)
+                rank.emplace(t->m_strSymbol, 0.0);
+        }
+        std::vector<std::string_view> names;
+        names.reserve(rank.size());
+        for (const auto& [name, r] : rank)
+            names.push_back(name);
+        std::sort(names.begin(), names.end());
+        for (size_t i = 0; i < names.size(); ++i)
+            rank[names[i]] = static_cast<double>(i);
+    }
     struct Key {
         double v;
-        CTransaction* t;
+        std::uint32_t pos;  // ties keep their order, in both directions
+        bool none;          // no record: last
     };
     std::vector<Key> keys;
     keys.reserve(rows.size());
-    for (CTransaction* t : rows)
-        keys.push_back({kind == Kind::Number && t ? NumberOf(*t, nColumn) : 0.0, t});
-    std::stable_sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (!a.t || !b.t)
-            return b.t == nullptr && a.t != nullptr;  // rows without a record last
-        int c = kind == Kind::Number ? Sign(a.v, b.v) : CompareBy(*a.t, *b.t, nColumn, kind);
-        if (!bAscending)
-            c = -c;
-        return c < 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const CTransaction* t = rows[i];
+        double v = 0;
+        if (t) {
+            switch (kind) {
+            case Kind::Date: v = static_cast<double>(t->m_tDate); break;
+            case Kind::Text: v = rank.find(t->m_strSymbol)->second; break;
+            case Kind::Type: v = t->m_nType; break;
+            case Kind::Number: v = NumberOf(*t, nColumn); break;
+            case Kind::None: break;
+            }
+            // A damaged file may hold a NaN; it sorts as 0 so the order stays a strict one.
+            if (std::isnan(v))
+                v = 0;
+            if (!bAscending)
+                v = -v;
+        }
+        keys.push_back({v, static_cast<std::uint32_t>(i), t == nullptr});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.none != b.none)
+            return b.none;
+        if (!a.none && a.v != b.v)
+            return a.v < b.v;
+        return a.pos < b.pos;
     });
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i] = keys[i].t;
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].pos;
+    return order;
+}
+
+void SortTransactions(std::vector<CTransaction*>& rows, int nColumn, bool bAscending)
+{
+    const std::vector<std::uint32_t> order = TransactionSortOrder(rows, nColumn, bAscending);
+    std::vector<CTransaction*> sorted;
+    sorted.reserve(rows.size());
+    for (std::uint32_t i : order)
+        sorted.push_back(rows[i]);
+    rows = std::move(sorted);
 }
 
 }  // namespace tickora

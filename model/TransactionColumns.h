@@ -30,7 +30,12 @@ double TransactionPercentGain(const CTransaction& t);
 int CompareTransactions(const CTransaction* p1, const CTransaction* p2,
                         std::uint32_t lParamSort);
 
-// Sorts rows by a column, keeping the order of rows that compare equal.
+// The order rows take when sorted by a column: order[i] is the old position of the row that
+// comes i-th. Rows that compare equal keep their order; rows without a record go last. An
+// unknown column gives the rows as they are.
+std::vector<std::uint32_t> TransactionSortOrder(const std::vector<CTransaction*>& rows,
+                                                int nColumn, bool bAscending);
+// Sorts rows by a column in that order.
 void SortTransactions(std::vector<CTransaction*>& rows, int nColumn, bool bAscending);
 
 }  // namespace tickora

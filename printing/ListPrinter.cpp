@@ -16,21 +16,20 @@ constexpr int kLatin1 = 256;
 }  // namespace
 
 CListPrinter::CTextMeasure::CTextMeasure(const QFont& font, QPaintDevice* device)
-    : m_font(font), m_device(device), m_advance(kLatin1, -1.0)
+    : m_fm(font, device), m_advance(kLatin1, -1.0)
 {
 }
 
 int CListPrinter::CTextMeasure::Width(const QString& text)
 {
     double w = 0;
-    const QFontMetricsF fm(m_font, m_device);
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u >= kLatin1)
-            return static_cast<int>(std::ceil(std::max(w, 0.0) + fm.horizontalAdvance(text)));
+            return static_cast<int>(std::ceil(m_fm.horizontalAdvance(text)));
         double& a = m_advance[u];
         if (a < 0)
-            a = fm.horizontalAdvance(ch);
+            a = m_fm.horizontalAdvance(ch);
         w += a;
     }
     return static_cast<int>(std::ceil(w));
@@ -101,12 +100,18 @@ void CListPrinter::PrintPage(QPainter& painter, int nPage) const
         const CListPrintLayout::Column& c = m_layout.GetColumn(col);
         if (c.nClipWidth <= 0 || text.isEmpty())
             return;
-        const int offset =
-            CListPrintLayout::AlignOffset(m_aligns[col], c.nWidth, fm.horizontalAdvance(text));
+        const int textWidth = fm.horizontalAdvance(text);
+        const int offset = std::max(
+            CListPrintLayout::AlignOffset(m_aligns[col], c.nWidth, textWidth), 0);
+        const QRect box(c.nTextLeft + offset, y, c.nWidth + m.nMargin, lh);
+        if (offset + textWidth <= c.nClipWidth) {
+            painter.drawText(box, flags, text);
+            return;
+        }
+        // Only a text that would reach past its column or the page's edge is clipped.
         painter.save();
         painter.setClipRect(QRect(c.nTextLeft, y, c.nClipWidth, lh));
-        painter.drawText(QRect(c.nTextLeft + std::max(offset, 0), y, c.nWidth + m.nMargin, lh),
-                         flags, text);
+        painter.drawText(box, flags, text);
         painter.restore();
     };
     for (int col : cols)

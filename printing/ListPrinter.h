@@ -9,6 +9,7 @@
 #include "printing/PrintableList.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <QStringList>
 
@@ -50,8 +51,7 @@ public:
         int Width(const QString& text);
 
     private:
-        QFont m_font;
-        QPaintDevice* m_device;
+        QFontMetricsF m_fm;
         std::vector<double> m_advance;  // -1: not measured yet
     };
 

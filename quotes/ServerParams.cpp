@@ -2,6 +2,7 @@
 #include "quotes/ServerParams.h"
 
 #include "model/CharClass.h"
+#include "model/FileIo.h"
 #include "model/NumberText.h"
 #include "model/WebAddress.h"
 #include "quotes/QuoteServerList.h"
@@ -191,6 +192,39 @@ void ApplyServerParams(std::string_view text, CQuoteServerList& servers)
                 server->SetParam(key, value);
         }
     }
+}
+
+ServerParamsInstall InstallServerParams(std::string_view image, int nInstalledVersion,
+                                        const std::string& dir)
+{
+    ServerParamsInstall result;
+    const ServerParamsFile checked = CheckServerParamsImage(image);
+    if (!checked.IsValid()) {
+        result.error = checked.error == ServerParamsError::BadSize
+                           ? "The downloaded Server Parameters file has an impossible size."
+                       : checked.error == ServerParamsError::OldVersion
+                           ? "The downloaded Server Parameters file has no usable version."
+                           : "The downloaded Server Parameters file is damaged.";
+        return result;
+    }
+    if (checked.nVersion <= nInstalledVersion) {
+        result.error = "The downloaded Server Parameters file is not newer than the installed one.";
+        return result;
+    }
+    if (dir.empty()) {
+        result.error = "There is no folder to install the Server Parameters file in.";
+        return result;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::string path = (std::filesystem::path(dir) / kServerParamsFileName).string();
+    std::string why;
+    if (!WriteFileAtomic(path, image, &why)) {
+        result.error = "The Server Parameters file could not be written to " + path + ": " + why;
+        return result;
+    }
+    result.installed = true;
+    return result;
 }
 
 bool IsAcceptedLinkEntry(std::string_view entry)

@@ -46,6 +46,17 @@ ServerParamsFile CheckServerParamsImage(std::string_view image);
 // directory. The first valid file wins; when none is valid, the first one found tells why.
 ServerParamsFile LoadServerParamsFile(const std::vector<std::string>& searchDirs);
 
+// Installs a downloaded Server Parameters file as "tkr.dat" in dir (the user's data directory,
+// the first place searched) through a temporary file and a rename. The image must pass the
+// same check as a file read at start and be newer than the installed version; nothing is
+// written otherwise. error says why in words for the user; empty on success.
+struct ServerParamsInstall {
+    bool installed = false;
+    std::string error;
+};
+ServerParamsInstall InstallServerParams(std::string_view image, int nInstalledVersion,
+                                        const std::string& dir);
+
 // The file's lines: ended by CR LF, a lone CR or a lone LF; a break at the very end adds no
 // empty line.
 std::vector<std::string_view> SplitParamTextLines(std::string_view text);

@@ -1,6 +1,7 @@
 // Update queue, batching per service, connection limit, time-outs and client ending.
 #include "quotes/UpdateScheduler.h"
 
+#include "model/CashAccount.h"
 #include "model/Hints.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
@@ -179,14 +180,9 @@ void CUpdateScheduler::ClearUpdateErrors()
 
 int CUpdateScheduler::CollectCashSymbols(std::vector<CStockInfo*>& out) const
 {
-    int count = 0;
-    for (CStockInfo* s : m_doc.GetSymbols()) {
-        if (s->IsCash()) {
-            out.push_back(s);
-            ++count;
-        }
-    }
-    return count;
+    const std::vector<CStockInfo*> cash = tickora::CollectCashSymbols(m_doc);
+    out.insert(out.end(), cash.begin(), cash.end());
+    return static_cast<int>(cash.size());
 }
 
 // ---- dispatch ----

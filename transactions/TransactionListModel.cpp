@@ -119,24 +119,29 @@ void CTransactionListModel::RefreshRow(int nRow)
         emit dataChanged(index(nRow, 0), index(nRow, ColumnCount() - 1));
 }
 
-void CTransactionListModel::Reorder(const std::vector<CTransaction*>& rows)
+void CTransactionListModel::Reorder(const std::vector<std::uint32_t>& order)
 {
-    if (rows.size() != m_rows.size() || rows == m_rows)
+    if (order.size() != m_rows.size())
+        return;
+    bool moved = false;
+    for (size_t i = 0; i < order.size() && !moved; ++i)
+        moved = order[i] != i;
+    if (!moved)
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<int> oldRow(before.size());
-    for (int i = 0; i < before.size(); ++i)
-        oldRow[i] = before[i].row();
-    const std::vector<CTransaction*> old = m_rows;
-    m_rows = rows;
+    std::vector<int> newRowOf(order.size());
+    std::vector<CTransaction*> rows(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        newRowOf[order[i]] = static_cast<int>(i);
+        rows[i] = m_rows[order[i]];
+    }
+    m_rows = std::move(rows);
     m_indexValid = false;
+    const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
-    for (int i = 0; i < before.size(); ++i) {
-        const int r = FindRow(old[static_cast<size_t>(oldRow[i])]);
-        after.push_back(r < 0 ? QModelIndex() : index(r, before[i].column()));
-    }
+    for (const QModelIndex& idx : before)
+        after.push_back(index(newRowOf[static_cast<size_t>(idx.row())], idx.column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -44,8 +45,9 @@ public:
     int AppendRow(CTransaction* p);
     void RemoveRow(int nRow);
     void RefreshRow(int nRow);
-    // The same rows in a new order; selections and the current row follow their records.
-    void Reorder(const std::vector<CTransaction*>& rows);
+    // The same rows in a new order (order[i] = the old row that comes i-th); selections and
+    // the current row follow their records.
+    void Reorder(const std::vector<std::uint32_t>& order);
 
     // ---- columns ----
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }

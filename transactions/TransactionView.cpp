@@ -271,9 +271,8 @@ void CTransactionView::SortByColumn(int nColumnId)
 void CTransactionView::ResortList()
 {
     if (const CColumnProfile* prof = Profile(); prof && prof->m_nSortField != -1) {
-        std::vector<CTransaction*> rows = m_model->Rows();
-        SortTransactions(rows, prof->m_nSortField, prof->m_bSortAscending);
-        m_model->Reorder(rows);
+        m_model->Reorder(TransactionSortOrder(m_model->Rows(), prof->m_nSortField,
+                                              prof->m_bSortAscending));
     }
     SetSortImage();
 }

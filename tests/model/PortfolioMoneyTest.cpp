@@ -2,6 +2,7 @@
 // short sales, corrections of each and splits, checked against a ledger worked out by hand:
 // the cash balance, every tranche and every transaction after each step.
 #include "model/PurchaseRecord.h"
+#include "model/TradeJournal.h"
 #include "model/SaleRecord.h"
 #include "model/SplitRecord.h"
 
@@ -133,6 +134,34 @@ TEST_F(Ledger, TranchesAndTheirTransactionsShareStamps)
 
     CPurchaseLot* shortLot = RecordShortSale(doc, *s, Trade(3, 8, 0), cash);
     EXPECT_EQ(doc.FindLotTransaction("XYZ", TRANS_SHORT, shortLot), doc.GetTransaction(2));
+}
+
+TEST_F(Ledger, ACorrectedDateMovesTheTransactionToItsPlace)
+{
+    CStockInfo* s = Symbol("XYZ");
+    tickora::CTradeRecord early = Trade(1, 1, 0), late = Trade(1, 2, 0);
+    early.tDate = MakeLocalDateTime(2025, 1, 10);
+    late.tDate = MakeLocalDateTime(2025, 2, 10);
+    CPurchaseLot* first = RecordPurchase(doc, *s, early, cash);
+    RecordPurchase(doc, *s, late, cash);
+    CTransaction* buy = FindTrancheTransaction(doc, *s, *first);
+    ASSERT_EQ(doc.GetTransactionIndex(buy), 0);
+
+    tickora::CTradeRecord moved = Trade(1, 1, 0);
+    moved.tDate = MakeLocalDateTime(2025, 3, 10);
+    CorrectPurchase(doc, *first, buy, moved, cash);
+    EXPECT_EQ(doc.GetTransactionIndex(buy), 1) << "the journal stays in date order";
+    EXPECT_EQ(buy->m_tDate, moved.tDate);
+
+    // A Sell corrected to an earlier day moves before both.
+    auto t = std::make_unique<CTransaction>();
+    t->m_nType = TRANS_SELL;
+    t->m_tDate = MakeLocalDateTime(2025, 4, 1);
+    CTransaction* sell = doc.AddTransaction(std::move(t));
+    tickora::CTradeRecord sold = Trade(0, 0, 0);
+    sold.tDate = MakeLocalDateTime(2024, 12, 31);
+    CorrectSale(doc, *sell, 0, sold, nullptr);
+    EXPECT_EQ(doc.GetTransactionIndex(sell), 0);
 }
 
 TEST_F(Ledger, PurchasesCoverShortsFirstAndChargeTheCommissionOnce)

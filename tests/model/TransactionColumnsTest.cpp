@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +91,19 @@ TEST(TransactionSort, SortKeepsTiesInOrderInBothDirections)
     EXPECT_EQ(symbols(), "ABC");
     SortTransactions(rows, 42, false);
     EXPECT_EQ(symbols(), "ABC") << "an unknown column leaves the rows alone";
+    SortTransactions(rows, TRANSCOL_SYMBOL, false);
+    EXPECT_EQ(symbols(), "CBA");
+
+    // A NaN from a damaged file sorts as 0 and keeps the sort well-ordered.
+    std::vector<CTransaction> many(40, Make(1, "X", TRANS_BUY, 1, 0, 1));
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i].m_dPrice = i % 3 ? double(i) : std::nan("");
+    std::vector<CTransaction*> nanRows;
+    for (CTransaction& m : many)
+        nanRows.push_back(&m);
+    SortTransactions(nanRows, TRANSCOL_PRICE, true);
+    EXPECT_TRUE(std::isnan(nanRows.front()->m_dPrice));
+    EXPECT_EQ(nanRows.back()->m_dPrice, 38);
 }
 
 TEST(TransactionSort, DefaultColumnsShowAllButThePercentGain)

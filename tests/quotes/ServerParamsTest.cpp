@@ -13,6 +13,8 @@
 #include <iterator>
 #include <random>
 
+#include <unistd.h>
+
 using namespace tickora;
 
 namespace fs = std::filesystem;
@@ -347,3 +349,31 @@ TEST(ShippedServerParams, SourceIsValidAndAgreesWithTheBuiltinServices)
 }
 
 }  // namespace
+
+TEST(ServerParamsInstall, OnlyACheckedNewerFileReplacesTheInstalledOne)
+{
+    const std::string dir = testing::TempDir() + "tickora-install-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    const std::string path = dir + "/tkr.dat";
+    const std::string newer = ScrambleServerParams("[System]\nVersion=02219000\n");
+    std::string damaged = newer;
+    damaged[6] ^= 0x20;
+    struct Case { std::string image; int installed; bool ok; const char* why; } cases[] = {
+        {damaged, 2218000, false, "a damaged download is refused"},
+        {std::string("xy"), 2218000, false, "too short to be a file"},
+        {ScrambleServerParams("[System]\nVersion=1127999\n"), 0, false, "at the floor"},
+        {newer, 2219000, false, "not newer than the installed one"},
+        {newer, 2218000, true, "newer and intact"},
+    };
+    for (const auto& c : cases) {
+        const ServerParamsInstall r = InstallServerParams(c.image, c.installed, dir);
+        EXPECT_EQ(r.installed, c.ok) << c.why;
+        EXPECT_EQ(r.error.empty(), c.ok) << c.why << ": " << r.error;
+        EXPECT_EQ(std::filesystem::exists(path), c.ok) << c.why;
+    }
+    const ServerParamsFile read = ReadServerParamsFile(path);
+    EXPECT_TRUE(read.IsValid());
+    EXPECT_EQ(read.nVersion, 2219000) << "the program reads what was installed";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary left";
+    std::filesystem::remove_all(dir);
+}

@@ -8,6 +8,7 @@
 #include "charts/GraphView.h"
 #include "model/Hints.h"
 #include "model/Transaction.h"
+#include "model/TransactionColumns.h"
 #include "quotes/ServerParamsCodec.h"
 #include "res/CommandIds.h"
 #include "shell/CommandRouter.h"
@@ -15,12 +16,17 @@
 #include "shell/PaneSplitter.h"
 #include "shell/TrayNotifyIcon.h"
 #include "transactions/TransactionView.h"
+#include "controls/CheckDragListBox.h"
+#include "printing/ListPrintService.h"
 #include "views/BaseReportView.h"
+#include "views/ListViewSheet.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -138,3 +144,58 @@ TEST_F(ListPaneTest, BesideAChartTheListIsReplacedInItsOwnPane)
 }
 
 }  // namespace
+
+// Pictures for docs/: the transactions list in the main window, its Columns page and a print
+// preview page. TICKORA_SCREENSHOT_DIR=docs xvfb-run -a -s "-screen 0 1000x700x24"
+// build/tests/shell_tests --gtest_also_run_disabled_tests --gtest_filter='*Screenshots*'
+TEST_F(ListPaneTest, DISABLED_Screenshots)
+{
+    const char* outDir = std::getenv("TICKORA_SCREENSHOT_DIR");
+    ASSERT_NE(outDir, nullptr);
+    const QString dir = QString::fromLocal8Bit(outDir);
+    CQuotewellDoc& doc = frame->Document();
+    static const char* const kSymbols[] = {"IBM", "MSFT", "AAPL", "KO", "GE", "@CASH"};
+    for (const char* s : kSymbols)
+        if (doc.FindSymbol(s) < 0)
+            doc.AddSymbol(s);
+    for (int i = 0; i < 24; ++i) {
+        auto t = std::make_unique<CTransaction>();
+        t->m_strSymbol = kSymbols[i % 5];
+        t->m_nType = i % 4 == 3 ? TRANS_SELL : (i % 7 == 6 ? TRANS_SPLIT : TRANS_BUY);
+        t->m_dShares = 10 + i * 5;
+        t->m_dPrice = 20 + i * 3.25;
+        t->m_dBasis = t->m_nType == TRANS_SELL ? 18 + i * 2.5 : 0;
+        t->m_dCommission = t->m_nType == TRANS_SPLIT ? 0 : 9.95;
+        t->m_tDate = now - (30 - i) * 86400;
+        doc.AddTransaction(std::move(t));
+    }
+    frame->Settings().m_nViewGrid = 1;
+    frame->Settings().m_bViewFullRow = true;
+    ASSERT_TRUE(Run(ID_VIEW_TRANSACTIONS));
+    auto* list = frame->findChild<CTransactionView*>();
+    ASSERT_NE(list, nullptr);
+    list->SortByColumn(TRANSCOL_SYMBOL);
+    list->SelectRows({3, 4});
+    frame->resize(860, 520);
+    QApplication::processEvents();
+    frame->grab().save(dir + QStringLiteral("/transactions.png"));
+
+    CListViewSheet sheet(*list, frame->Settings(), &doc, frame.get());
+    sheet.Page()->ColumnList()->setCurrentRow(3);
+    sheet.show();
+    QApplication::processEvents();
+    sheet.grab().save(dir + QStringLiteral("/columns-page.png"));
+    sheet.reject();
+
+    QPrintPreviewDialog preview(&frame->Panes()->PrintService().Printer(), frame.get());
+    const CItemModelPrintSource source(*list->model());
+    const CListPrintHeader header = frame->Panes()->PrintService().Header();
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&](QPrinter* p) { CListPrintService::PrintAll(*p, source, header); });
+    preview.resize(820, 640);
+    preview.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    preview.grab().save(dir + QStringLiteral("/print-preview.png"));
+    preview.close();
+}

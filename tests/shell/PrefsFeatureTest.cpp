@@ -9,6 +9,7 @@
 #include "platform/DialUpFake.h"
 #include "prefs/ConfigSheet.h"
 #include "prefs/DialupConfigPage.h"
+#include "prefs/GeneralConfigPage.h"
 #include "prefs/NetworkConfigPage.h"
 #include "prefs/ServerListDlg.h"
 #include "prefs/UpdateConfigPage.h"
@@ -100,6 +101,34 @@ TEST_F(PrefsFeatureTest, OkReachesTheSchedulerAndTheSettingsFile)
     EXPECT_EQ(store.ReadInt("marketclose"), 11);
     // Noon is after the new close: the market is shut now.
     EXPECT_FALSE(frame->Scheduler().IsMarketOpen(frame->TickSettings()));
+}
+
+// Counts the hints a view of the document hears.
+struct HintSpy : IDocumentView {
+    void OnUpdate(IDocumentView*, std::uint32_t lHint, const HintPayload& payload) override
+    {
+        if (lHint == HINT_SYMBOL_ALL && std::holds_alternative<std::monostate>(payload))
+            ++redraws;
+    }
+    int redraws = 0;
+};
+
+TEST_F(PrefsFeatureTest, ADisplayChangeRedrawsTheViewsAndAConfirmationDoesNot)
+{
+    HintSpy spy;
+    frame->Document().AddView(&spy);
+    RunSheet([](CConfigSheet& sheet) {
+        sheet.m_general->m_confirmDelete->click();
+        sheet.OkButton()->click();
+    });
+    EXPECT_EQ(spy.redraws, 0);
+    RunSheet([](CConfigSheet& sheet) {
+        sheet.m_general->m_thousands->click();
+        sheet.OkButton()->click();
+    });
+    EXPECT_EQ(spy.redraws, 1);
+    EXPECT_FALSE(frame->Settings().m_bThousands);
+    frame->Document().RemoveView(&spy);
 }
 
 TEST_F(PrefsFeatureTest, CancelAfterTheServerListGivesTheWindowItsListBack)
