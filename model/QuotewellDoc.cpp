@@ -437,6 +437,15 @@ CTransaction* CQuotewellDoc::GetTransaction(int nIndex) const
     return CStockInfo::GetArrayItem(m_transactions, nIndex);
 }
 
+void CQuotewellDoc::DeleteAllTransactions()
+{
+    // A transactions list holds them by pointer: told only by the symbols' hint, it would
+    // point at freed records in a document that has transactions but no symbols.
+    if (!m_transactions.empty())
+        UpdateAllViews(nullptr, HINT_SYMBOL_DELETED);
+    m_transactions.clear();
+}
+
 int CQuotewellDoc::GetTransactionIndex(const CTransaction* pTransaction) const
 {
     for (size_t i = 0; i < m_transactions.size(); ++i)

@@ -156,7 +156,9 @@ public:
     // After a change of its date: the transaction moves to its place in the date order, after
     // the others of its new date. Nothing for one that is not in the list.
     void ReorderTransaction(const CTransaction* pTransaction);
-    void DeleteAllTransactions() { m_transactions.clear(); }
+    // The views let go of every transaction first (HINT_SYMBOL_DELETED without a record, as
+    // when every symbol goes).
+    void DeleteAllTransactions();
     // Older files: every tranche becomes a Buy (or Short) transaction stamped "now", and the
     // tranche takes the same stamp (tranches of one symbol and type: now, now - 1, ...).
     void ConvertLotsToTransactions();

@@ -55,6 +55,7 @@ private:
     CTransactionView* MakeTransactionView();
     // Print service and Columns sheet for a list.
     void PrepareList(CListViewEx& list);
+    void UpdateCategoryCombo() const;
 
     CMainFrame& m_frame;
     CPaneSplitter& m_splitter;
