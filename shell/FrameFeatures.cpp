@@ -92,6 +92,8 @@ void CFrameFeatures::Register(CCommandRouter& router)
         if (CheckAlert(s, qc))
             m_frame.NotifyAlert(s.m_bAlert);
     };
+    // The transactions list's property sheet tests alerts the same way.
+    m_frame.Panes()->SetCheckAlert(symbols.checkAlert);
     symbols.canShowNews = [this](const CStockInfo& s) { return m_frame.CanShowNews(&s); };
     symbols.showNews = [this](CStockInfo& s) { m_frame.ShowNews(s); };
     symbols.setStatusText = [this](const QString& t) { m_frame.SetStatusText(t); };

@@ -14,7 +14,9 @@
 #include "views/BaseReportView.h"
 #include "views/ListViewSheet.h"
 
+#include "model/Strings.h"
 #include "res/CommandIds.h"
+#include "symbolsheet/SymPropertySheet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,6 +76,19 @@ CTransactionView* CFramePanes::MakeTransactionView()
     dialogs.host.pParent = &m_frame;
     dialogs.host.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
     AttachPortfolioDialogs(ctx, dialogs);
+    ctx.properties = [this, dialogs](const std::vector<CStockInfo*>& symbols,
+                                     const std::string& title) {
+        CSymbolSheetContext sheetCtx;
+        sheetCtx.portfolio = dialogs;
+        sheetCtx.pServers = &m_frame.Servers();
+        sheetCtx.checkAlert = m_checkAlert;
+        CSymPropertySheet sheet(sheetCtx, FromAnsi(LoadString(IDS_PROPERTIES)), &m_frame);
+        sheet.m_selection = symbols;
+        sheet.m_strTitle = FromAnsi(title);
+        return sheet.DoModal() == QDialog::Accepted;
+    };
+    ctx.canShowNews = [this](const CStockInfo& s) { return m_frame.CanShowNews(&s); };
+    ctx.showNews = [this](CStockInfo& s) { m_frame.ShowNews(s); };
     ctx.contextMenu = [this](const QPoint& at) {
         // The row's commands, as the menus route them.
         CCommandRouter* router = m_frame.Router();
