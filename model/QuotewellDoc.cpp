@@ -10,6 +10,7 @@
 #include "model/Strings.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cstdio>
 #include <set>
 #include <utility>
@@ -148,37 +149,52 @@ int CQuotewellDoc::AddSymbolToCurrentView(std::string_view symbol)
 
 bool CQuotewellDoc::DeleteSymbol(CStockInfo* pSymbol, bool bDeleteHistoryFiles)
 {
-    if (!pSymbol || pSymbol->m_bRequestPending)
-        return false;
-    const int nIndex = GetSymbolIndex(pSymbol);
-    if (nIndex < 0)
-        return false;
-    if (m_ports.pRequests)
-        m_ports.pRequests->RemoveFromQueue(pSymbol);
-    if (bDeleteHistoryFiles) {
-        const std::pair<std::string, const std::string*> files[] = {
-            {GetIntradayDirectory(), &pSymbol->m_strIntradayFile},
-            {GetEndOfDayDirectory(), &pSymbol->m_strEodFile},
-        };
-        for (const auto& [dir, pName] : files) {
-            // The stored name came from a file: it goes through the sanitiser before it can
-            // name anything on disk. A failure to delete is ignored.
-            const std::string path = MakeFilePath(dir, *pName);
-            if (!path.empty())
-                std::remove(path.c_str());
-        }
-    }
-    UpdateAllViews(nullptr, HINT_SYMBOL_DELETED, pSymbol);
+    return DeleteSymbols({pSymbol}, bDeleteHistoryFiles) == 1;
+}
 
-    std::erase(m_portfolio, pSymbol);
+int CQuotewellDoc::DeleteSymbols(const std::vector<CStockInfo*>& symbols, bool bDeleteHistoryFiles,
+                                 std::vector<CStockInfo*>* pRefused)
+{
+    std::unordered_set<const CStockInfo*> gone;
+    for (CStockInfo* pSymbol : symbols) {
+        if (!pSymbol || gone.count(pSymbol) || GetSymbolIndex(pSymbol) < 0)
+            continue;
+        if (pSymbol->m_bRequestPending) {
+            if (pRefused)
+                pRefused->push_back(pSymbol);
+            continue;
+        }
+        if (m_ports.pRequests)
+            m_ports.pRequests->RemoveFromQueue(pSymbol);
+        if (bDeleteHistoryFiles) {
+            const std::pair<std::string, const std::string*> files[] = {
+                {GetIntradayDirectory(), &pSymbol->m_strIntradayFile},
+                {GetEndOfDayDirectory(), &pSymbol->m_strEodFile},
+            };
+            for (const auto& [dir, pName] : files) {
+                // The stored name came from a file: it goes through the sanitiser before it
+                // can name anything on disk. A failure to delete is ignored.
+                const std::string path = MakeFilePath(dir, *pName);
+                if (!path.empty())
+                    std::remove(path.c_str());
+            }
+        }
+        UpdateAllViews(nullptr, HINT_SYMBOL_DELETED, pSymbol);
+        gone.insert(pSymbol);
+    }
+    if (gone.empty())
+        return 0;
+    // One pass over each list for all of them, and one index rebuild.
+    auto isGone = [&gone](const CStockInfo* p) { return gone.count(p) != 0; };
+    std::erase_if(m_portfolio, isGone);
     for (auto& [id, members] : m_members)
-        std::erase(members, pSymbol);
-    m_symbols.erase(m_symbols.begin() + nIndex);
-    // Last: the views and lists above are done with the record.
-    std::erase_if(m_ownedSymbols, [pSymbol](const auto& owned) { return owned.get() == pSymbol; });
+        std::erase_if(members, isGone);
+    std::erase_if(m_symbols, isGone);
+    // Last: the views and lists above are done with the records.
+    std::erase_if(m_ownedSymbols, [&](const auto& owned) { return isGone(owned.get()); });
     RebuildSymbolIndex();
     SetModifiedFlag();
-    return true;
+    return static_cast<int>(gone.size());
 }
 
 bool CQuotewellDoc::RenameSymbol(CStockInfo* pSymbol, std::string_view newText)

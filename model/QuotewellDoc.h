@@ -98,6 +98,10 @@ public:
     // Room for that many symbols in the list and its indexes (document readers).
     void ReserveSymbols(std::size_t nSymbols);
     bool DeleteSymbol(CStockInfo* pSymbol, bool bDeleteHistoryFiles);
+    // Deletes each symbol that no request holds, telling the views of each, in one pass over
+    // the document's lists; the held ones go to *pRefused. Returns how many were deleted.
+    int DeleteSymbols(const std::vector<CStockInfo*>& symbols, bool bDeleteHistoryFiles,
+                      std::vector<CStockInfo*>* pRefused = nullptr);
     bool RenameSymbol(CStockInfo* pSymbol, std::string_view newText);
     // Tells the views first: HINT_SYMBOL_DELETED without a record, every symbol is going.
     void DeleteAllSymbols();

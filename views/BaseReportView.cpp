@@ -21,6 +21,7 @@
 #include <cmath>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tickora {
 
@@ -285,6 +286,19 @@ void CBaseReportView::OnUpdate(IDocumentView* /*pSender*/, std::uint32_t lHint,
             selectionModel()->setCurrentIndex(m_model->index(r, 0), QItemSelectionModel::NoUpdate);
     }
     m_bRestoringSelection = false;
+}
+
+void CBaseReportView::RemoveSymbolRows(const std::vector<CStockInfo*>& symbols)
+{
+    if (ActiveEditor())
+        FinishEdit(true);
+    std::unordered_set<const CStockInfo*> gone;
+    ITickerPort* ticker = Ticker();
+    for (CStockInfo* s : symbols)
+        if (gone.insert(s).second && ticker && FindSymbolRow(s) >= 0)
+            ticker->RemoveTickerItem(s);
+    if (m_model->RemoveRows(gone) > 0)
+        UpdateTotalsRow();
 }
 
 void CBaseReportView::RemoveAllSymbolRows()

@@ -50,6 +50,8 @@ public:
 
     // Inserts, refreshes or removes the symbol's row as the flags and its view membership say.
     void UpdateSymbolRow(std::uint32_t nFlags, CStockInfo* pStock);
+    // The rows of many symbols about to be deleted go at once, with their ticker items.
+    void RemoveSymbolRows(const std::vector<CStockInfo*>& symbols);
     // Every row goes, the TOTAL row and the ticker items with them.
     void RemoveAllSymbolRows();
     void SetRowIcon(int nRow, CStockInfo* pStock);

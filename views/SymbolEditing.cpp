@@ -93,15 +93,19 @@ void CSymbolCommands::OnSymbolDelete()
         m_ctx.Ask(LoadString(IDS_DELETE_HISTORY_FILES), PromptButtons::YesNoCancel);
     if (files == PromptAnswer::Cancel)
         return;
-    // The walk goes over the selection taken once, so deleting rows never makes it search the
-    // selection again; a refused symbol is reported and the walk goes on.
-    CQuotewellDoc& doc = *m_ctx.pDoc;
-    for (CStockInfo* symbol : Selected()) {
-        if (doc.GetSymbolIndex(symbol) < 0)
-            continue;
-        if (!doc.DeleteSymbol(symbol, files == PromptAnswer::Yes))
-            Locked(*symbol);
-    }
+    // The selection is taken once and the document deletes all of it in one pass; a symbol a
+    // request holds is reported and the others still go.
+    const std::vector<CStockInfo*> symbols = Selected();
+    std::vector<CStockInfo*> deletable;
+    for (CStockInfo* s : symbols)
+        if (!s->m_bRequestPending)
+            deletable.push_back(s);
+    m_ctx.pView->clearSelection();
+    m_ctx.pView->RemoveSymbolRows(deletable);
+    std::vector<CStockInfo*> refused;
+    m_ctx.pDoc->DeleteSymbols(symbols, files == PromptAnswer::Yes, &refused);
+    for (const CStockInfo* symbol : refused)
+        Locked(*symbol);
 }
 
 // ---- label edits ----

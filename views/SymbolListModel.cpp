@@ -148,6 +148,22 @@ int CSymbolListModel::AppendRow(CStockInfo* pStock)
     return row;
 }
 
+int CSymbolListModel::RemoveRows(const std::unordered_set<const CStockInfo*>& symbols)
+{
+    const auto first = std::remove_if(m_rows.begin(), m_rows.end(), [&](const CStockInfo* p) {
+        return p && symbols.count(p) != 0;
+    });
+    const int n = static_cast<int>(m_rows.end() - first);
+    if (n == 0)
+        return 0;
+    BeginBatch();
+    StructureChanging();
+    m_rows.erase(first, m_rows.end());
+    InvalidateIndex();
+    EndBatch();
+    return n;
+}
+
 void CSymbolListModel::RemoveRow(int nRow)
 {
     if (nRow < 0 || nRow >= RowCount())

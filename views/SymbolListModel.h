@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tickora {
@@ -62,6 +63,8 @@ public:
     int FindRow(const CStockInfo* pStock) const;
     int AppendRow(CStockInfo* pStock);
     void RemoveRow(int nRow);
+    // Removes the rows of every listed symbol in one pass (one reset); returns how many went.
+    int RemoveRows(const std::unordered_set<const CStockInfo*>& symbols);
     void RemoveAllRows();
     // Reorders the rows to the given permutation of the current ones (newRows[i] = old row
     // index). Selections and the current row follow their records.
