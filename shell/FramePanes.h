@@ -47,6 +47,9 @@ public:
     // that is shown; null while only a chart is shown.
     CListViewEx* ActiveList() const;
     CListPrintService& PrintService() const { return *m_print; }
+    // A menu opens: the active pane takes the keyboard focus, which ends an open cell edit as
+    // a focus loss does (it is committed); without an active window the edit is ended here.
+    void EndCellEdit();
     // The transactions list lets go of the document (the window is closing).
     void DetachViews();
 
