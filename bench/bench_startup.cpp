@@ -59,6 +59,7 @@ void BM_StartupToShownWindow(benchmark::State& state)
         CMemorySettingsStore store;
         store.WriteInt("profile_version", 3);
         store.WriteInt("autoupdate", 0);  // the real quote client: nothing may reach outside
+        store.WriteInt("StartUp", 1, "Tip");  // no Tip of the Day to wait for
         store.WriteString("document_path", world.stk);
         tickora::CQuotewellApp app(tickora::CQuotewellApp::Stores{&store, nullptr});
         app.serverParamsDirs = {world.params};

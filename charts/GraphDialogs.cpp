@@ -2,61 +2,20 @@
 
 #include "charts/GraphPropertySheet.h"
 #include "controls/Bubble.h"
-#include "controls/DateEdit.h"
+#include "dialogs/DateRangeDlg.h"
+#include "dialogs/SelectDlg.h"
 #include "platform/Codec.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QInputDialog>
 #include <QMessageBox>
 
 namespace tickora {
 
-namespace {
 
-constexpr const char* kInvalidTime = "Invalid time value entered";
-
-// Start and end day, OK only when the start is not after the end.
-class CRangeDialog : public QDialog {
-public:
-    CRangeDialog(QWidget* parent, Time64 tStart, Time64 tEnd) : QDialog(parent)
-    {
-        setWindowTitle(QStringLiteral("Define Range"));
-        auto* form = new QFormLayout(this);
-        m_start = new CDateEdit(this);
-        m_end = new CDateEdit(this);
-        m_start->SetTime(tStart);
-        m_end->SetTime(tEnd);
-        form->addRow(QStringLiteral("Start Date"), m_start);
-        form->addRow(QStringLiteral("End Date"), m_end);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-        form->addRow(buttons);
-        connect(buttons, &QDialogButtonBox::accepted, this, &CRangeDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    }
-    void accept() override
-    {
-        if (m_start->GetDayStart() > m_end->GetDayStart()) {
-            QMessageBox::warning(this, windowTitle(), QString::fromLatin1(kInvalidTime));
-            return;
-        }
-        QDialog::accept();
-    }
-    Time64 Start() const { return m_start->GetDayStart(); }
-    Time64 End() const { return m_end->GetDayStart(); }
-
-private:
-    CDateEdit* m_start;
-    CDateEdit* m_end;
-};
-
-}  // namespace
-
-CGraphDialogs::CGraphDialogs(QWidget* parent, RunModal runModal)
-    : m_parent(parent), m_runModal(std::move(runModal))
+CGraphDialogs::CGraphDialogs(QWidget* parent, RunModal runModal, std::function<Time64()> now)
+    : m_parent(parent), m_runModal(std::move(runModal)), m_now(std::move(now))
 {
 }
 
@@ -69,30 +28,34 @@ std::optional<int> CGraphDialogs::SelectEntry(const std::string& title,
                                               const std::vector<std::string>& entries,
                                               int nPreselected)
 {
-    QStringList items;
-    for (const std::string& e : entries)
-        items << FromAnsi(e);
-    bool bOk = false;
-    QString chosen;
-    Run([&] {
-        chosen = QInputDialog::getItem(m_parent, FromAnsi(title), QString(), items, nPreselected,
-                                       false, &bOk);
-        return bOk ? 1 : 0;
-    });
-    if (!bOk)
+    CSelectDlg dlg(m_parent);
+    dlg.m_strTitle = title;
+    dlg.m_strings = entries;
+    dlg.m_nIndex = nPreselected;
+    if (dlg.DoModal(Host()) != QDialog::Accepted || dlg.m_nIndex < 0)
         return std::nullopt;
-    const int i = static_cast<int>(items.indexOf(chosen));
-    return i >= 0 ? std::optional<int>(i) : std::nullopt;
+    return dlg.m_nIndex;
 }
 
 bool CGraphDialogs::DefineRange(Time64& tStart, Time64& tEnd)
 {
-    CRangeDialog dlg(m_parent, tStart, tEnd);
-    if (Run([&] { return dlg.exec(); }) != QDialog::Accepted)
+    const CDialogHost host = Host();
+    CDateRangeDlg dlg(host, m_now ? m_now() : 0);
+    dlg.m_tStart = tStart;
+    dlg.m_tEnd = tEnd;
+    if (dlg.DoModal() != QDialog::Accepted)
         return false;
-    tStart = dlg.Start();
-    tEnd = dlg.End();
+    tStart = dlg.m_tStart;
+    tEnd = dlg.m_tEnd;
     return true;
+}
+
+CDialogHost CGraphDialogs::Host() const
+{
+    CDialogHost host;
+    host.pParent = m_parent;
+    host.runModal = m_runModal;
+    return host;
 }
 
 void CGraphDialogs::Warn(const std::string& text)

@@ -5,6 +5,7 @@
 
 #include "charts/GraphContext.h"
 #include "charts/GraphDataTip.h"
+#include "dialogs/DialogHost.h"
 
 #include <QPointer>
 
@@ -20,8 +21,8 @@ class CBubble;
 class CGraphDialogs : public IGraphDialogs {
 public:
     using RunModal = std::function<int(const std::function<int()>&)>;
-    // runModal may be empty (the dialog then just runs).
-    CGraphDialogs(QWidget* parent, RunModal runModal);
+    // runModal may be empty (the dialog then just runs); now is the frame's current time.
+    CGraphDialogs(QWidget* parent, RunModal runModal, std::function<Time64()> now);
 
     std::optional<int> SelectEntry(const std::string& title,
                                    const std::vector<std::string>& entries,
@@ -35,8 +36,10 @@ public:
 
 private:
     int Run(const std::function<int()>& dialog) const;
+    CDialogHost Host() const;
     QPointer<QWidget> m_parent;
     RunModal m_runModal;
+    std::function<Time64()> m_now;
 };
 
 // The data tip in the balloon tip, left-aligned.

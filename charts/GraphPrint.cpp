@@ -2,6 +2,7 @@
 
 #include "model/Strings.h"
 #include "platform/Codec.h"
+#include "printing/PageHeader.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -33,14 +34,10 @@ void PrintGraphHeader(QPainter& painter, const QRect& page, const CGraphPageText
     painter.setFont(PageFont());
     painter.setPen(Qt::black);
     const QFontMetrics fm(painter.font(), painter.device());
-    const int y = page.top() + fm.ascent();
-    const QString title = FromAnsi(text.strTitle);
-    const QString time = FromAnsi(text.strTime);
     const QString pageText = FromAnsi(SubstituteArgs(
         kPageOf, {std::to_string(nPage), std::to_string(nPages)}));
-    painter.drawText(page.left(), y, title);
-    painter.drawText(page.left() + (page.width() - fm.horizontalAdvance(time)) / 2, y, time);
-    painter.drawText(page.right() - fm.horizontalAdvance(pageText), y, pageText);
+    DrawPageHeader(painter, QRect(page.left(), page.top(), page.width(), fm.height()),
+                   FromAnsi(text.strTitle), FromAnsi(text.strTime), pageText);
     painter.restore();
 }
 
@@ -50,10 +47,10 @@ void PrintGraphFooter(QPainter& painter, const QRect& page, const CGraphPageText
     painter.setFont(PageFont());
     painter.setPen(Qt::black);
     const QFontMetrics fm(painter.font(), painter.device());
-    const QString footer = FromAnsi(text.strFooter);
     const int lineHeight = fm.height() + fm.leading();
-    painter.drawText(page.left() + (page.width() - fm.horizontalAdvance(footer)) / 2,
-                     page.bottom() - lineHeight + fm.ascent(), footer);
+    DrawPageFooter(painter,
+                   QRect(page.left(), page.bottom() + 1 - lineHeight, page.width(), lineHeight),
+                   FromAnsi(text.strFooter));
     painter.restore();
 }
 

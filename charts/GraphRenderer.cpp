@@ -81,14 +81,17 @@ std::vector<std::string> XLabels(const CGraphStore& s, int ticks, const GraphLay
 
 QString Text(const std::string& s) { return FromAnsi(s); }
 
+// One device pixel at screen resolution is a cosmetic pen, which the raster engine draws
+// without stroking; thicker pens (printers) are scaled with the device.
 QPen Pen(const QColor& c, double width, Qt::PenStyle style = Qt::SolidLine)
 {
-    QPen pen(c, width, style, Qt::FlatCap, Qt::MiterJoin);
+    QPen pen(c, width <= 1.0 ? 0.0 : width, style, Qt::FlatCap, Qt::MiterJoin);
     return pen;
 }
 
 // Points of one set bucketed by pixel column when there are more points than columns.
 struct Column {
+    long long index = 0;  // the pixel column
     double x = 0;
     double hi = -HUGE_VAL, lo = HUGE_VAL, close = kMissing, volume = 0;
 };
@@ -103,6 +106,7 @@ public:
         const long long c = static_cast<long long>(std::floor(px / m_w));
         if (m_cols.empty() || c != m_last) {
             m_cols.push_back(Column{});
+            m_cols.back().index = c;
             m_cols.back().x = (static_cast<double>(c) + 0.5) * m_w;
             m_last = c;
         }
@@ -116,6 +120,28 @@ private:
     long long m_last = 0;
     std::vector<Column> m_cols;
 };
+
+
+// Dense columns as one-pixel opaque rectangles: the raster engine fills those far faster
+// than it strokes lines or rasterises one long polygon. top and bottom give each extent.
+// Columns are w device pixels wide: one pixel on the screen, 1/96 inch on a printer.
+template <class Top, class Bottom>
+void FillColumns(QPainter& p, const std::vector<Column>& cols, double w, const QColor& c,
+                 Top top, Bottom bottom)
+{
+    const bool bPixels = w == 1.0;  // whole pixels take the painter's fastest path
+    for (const Column& col : cols) {
+        const double y0 = std::floor(top(col));
+        const double y1 = std::floor(bottom(col));
+        const double h = std::max(1.0, y1 - y0 + 1);
+        if (bPixels)
+            p.fillRect(QRect(static_cast<int>(col.index), static_cast<int>(y0), 1,
+                             static_cast<int>(h)),
+                       c);
+        else
+            p.fillRect(QRectF(static_cast<double>(col.index) * w, y0, w, h), c);
+    }
+}
 
 // Pixel spacing of consecutive points, and whether the series must be drawn per column.
 double PointSpacing(const GraphLayout& l, int n)
@@ -160,15 +186,21 @@ void DrawGridAndAxes(const CGraphStore& s, QPainter& p, const GraphLayout& l)
         widest = std::max(widest, fm.horizontalAdvance(Text(t)));
     const double colW = l.plot.width() / xTicks;
     const int xEvery = std::max(1, static_cast<int>(std::ceil((widest + 8 * sc) / colW)));
+    // Ticks where they stay apart; grid lines only at the labelled ticks, so a long range
+    // gets a readable grid rather than a grey wash.
+    const bool bAllTicks = colW >= 4 * sc;
     for (int k = 0; k <= xTicks; ++k) {
         const double x = std::round(l.plot.left() + colW * k);
-        if ((grid & 2) && k > 0 && k < xTicks) {
+        const bool bLabelled = k % xEvery == 0;
+        if ((grid & 2) && k > 0 && k < xTicks && bLabelled) {
             p.setPen(Pen(QColor(176, 176, 176), sc, gridStyle));
             p.drawLine(QPointF(x, l.plot.top()), QPointF(x, l.plot.bottom()));
         }
-        p.setPen(Pen(QColor(96, 96, 96), sc));
-        p.drawLine(QPointF(x, l.plot.bottom()), QPointF(x, l.plot.bottom() + 3 * sc));
-        if (k % xEvery || k >= static_cast<int>(xs.size()))
+        if (bAllTicks || bLabelled) {
+            p.setPen(Pen(QColor(96, 96, 96), sc));
+            p.drawLine(QPointF(x, l.plot.bottom()), QPointF(x, l.plot.bottom() + 3 * sc));
+        }
+        if (!bLabelled || k >= static_cast<int>(xs.size()))
             continue;
         const QString t = Text(xs[k]);
         const double w = fm.horizontalAdvance(t);
@@ -200,19 +232,30 @@ void DrawVolume(const CGraphStore& s, QPainter& p, const GraphLayout& l)
     if (n <= 0)
         return;
     const double spacing = PointSpacing(l, n);
-    const double barW = std::max(l.scale, spacing * 0.6);
-    ColumnBuilder cols(l, std::max(barW, 1.0));
+    const double colW = std::max(1.0, l.scale);
+    const double barW = std::max(colW, spacing * 0.6);
+    ColumnBuilder cols(l, barW);
     for (int i = 0; i < n; ++i)
         if (!std::isnan(xs[i]) && !std::isnan(vs[i]))
             cols.Add(xs[i], [&](Column& c) { c.volume = std::max(c.volume, vs[i]); });
-    QColor c = GraphColor(s.GetInt(GI::OverlayColor));
-    c.setAlpha(70);
+    // A light shade of the overlay colour, mixed with the background here rather than blended
+    // by the painter: opaque fills are many times cheaper than translucent ones.
+    const QColor ink = GraphColor(s.GetInt(GI::OverlayColor));
+    const QColor back = GraphColor(Int1(s, GI::Background, 0));
+    const QColor c((ink.red() * 3 + back.red() * 7) / 10, (ink.green() * 3 + back.green() * 7) / 10,
+                   (ink.blue() * 3 + back.blue() * 7) / 10);
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     const double base = l.MapY2(0);
+    if (barW <= colW) {
+        FillColumns(
+            p, cols.Columns(), colW, c, [&](const Column& col) { return l.MapY2(col.volume); },
+            [&](const Column&) { return base; });
+        return;
+    }
     for (const Column& col : cols.Columns()) {
         const double top = l.MapY2(col.volume);
-        p.drawRect(QRectF(col.x - barW / 2, top, barW, base - top));
+        p.fillRect(QRectF(col.x - barW / 2, top, barW, base - top).toAlignedRect(), c);
     }
 }
 
@@ -238,12 +281,13 @@ void DrawHighLowClose(const CGraphStore& s, QPainter& p, const GraphLayout& l)
         const double y = std::floor(l.MapY(close)) + 0.5;
         lines.append(QLineF(px, y, px + tick, y));
     };
-    if (spacing >= 2) {
+    const double colW = std::max(1.0, sc);
+    if (spacing >= 2 * colW) {
         for (int i = 0; i < n; ++i)
             if (!std::isnan(xs[i]) && !std::isnan(cs[i]))
                 bar(l.MapX(xs[i]), hs[i], ls[i], cs[i]);
     } else {
-        ColumnBuilder cols(l, 1.0);
+        ColumnBuilder cols(l, colW);
         for (int i = 0; i < n; ++i)
             if (!std::isnan(xs[i]) && !std::isnan(cs[i]))
                 cols.Add(xs[i], [&](Column& c) {
@@ -251,8 +295,12 @@ void DrawHighLowClose(const CGraphStore& s, QPainter& p, const GraphLayout& l)
                     c.lo = std::min(c.lo, ls[i]);
                     c.close = cs[i];
                 });
-        for (const Column& c : cols.Columns())
-            bar(c.x, c.hi, c.lo, c.close);
+        // Every pixel column holds a bar: the bars make one shape, in which a close tick of
+        // a pixel could not be seen anyway.
+        FillColumns(
+            p, cols.Columns(), colW, GraphColor(1), [&](const Column& c) { return l.MapY(c.hi); },
+            [&](const Column& c) { return l.MapY(c.lo); });
+        return;
     }
     p.setPen(Pen(GraphColor(1), sc));
     p.drawLines(lines);
@@ -265,16 +313,17 @@ void DrawCurve(QPainter& p, const GraphLayout& l, const std::vector<double>& xs,
     QPainterPath path;
     bool bOpen = false;
     double lastCol = -1e300;
-    const bool bDense = n > l.plot.width();
+    const double colW = std::max(1.0, l.scale);
+    const bool bDense = n > l.plot.width() / colW;
     for (int i = 0; i < n; ++i) {
         if (std::isnan(xs[i]) || std::isnan(ys[i])) {
             bOpen = false;
             continue;
         }
         const QPointF pt(l.MapX(xs[i]), l.MapY(ys[i]));
-        if (bDense && bOpen && std::floor(pt.x()) == lastCol && i + 1 < n)
+        if (bDense && bOpen && std::floor(pt.x() / colW) == lastCol && i + 1 < n)
             continue;
-        lastCol = std::floor(pt.x());
+        lastCol = std::floor(pt.x() / colW);
         if (bOpen)
             path.lineTo(pt);
         else
@@ -322,7 +371,6 @@ void DrawPie(const CGraphStore& s, QPainter& p, const GraphLayout& l)
     if (n <= 0 || l.pie.isEmpty())
         return;
     const std::vector<double> sweeps = PieSweeps(std::span(vs.data(), static_cast<size_t>(n)));
-    static const int kColors[] = {9, 12, 10, 14, 11, 13, 1, 4, 2, 6, 3, 5};
     const double sc = l.scale;
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setFont(LabelFont());
@@ -334,7 +382,7 @@ void DrawPie(const CGraphStore& s, QPainter& p, const GraphLayout& l)
         if (sweeps[k] <= 0)
             continue;
         p.setPen(Pen(Qt::white, sc));
-        p.setBrush(GraphColor(kColors[k % 12]));
+        p.setBrush(PieColor(k));
         p.drawPie(l.pie, static_cast<int>(std::lround(start * 16)),
                   -static_cast<int>(std::lround(sweeps[k] * 16)));
         const double mid = (start - sweeps[k] / 2) * std::numbers::pi / 180;
@@ -371,6 +419,15 @@ QColor GraphColor(int n)
         {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},  {0, 255, 255},
         {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
     return kPalette[((n % 16) + 16) % 16];
+}
+
+QColor PieColor(int k)
+{
+    static const QColor kSlices[] = {{78, 121, 167},  {242, 142, 43},  {225, 87, 89},
+                                     {118, 183, 178}, {89, 161, 79},   {237, 201, 72},
+                                     {176, 122, 161}, {255, 157, 167}, {156, 117, 95},
+                                     {186, 176, 172}};
+    return kSlices[((k % 10) + 10) % 10];
 }
 
 GraphShape ShapeOf(const CGraphStore& s)
@@ -480,12 +537,12 @@ void RenderGraph(const CGraphStore& s, QPainter& p, const QRectF& area)
         if (l.shape == GraphShape::HighLowClose)
             DrawHighLowClose(s, p, l);
         else
-            DrawCurve(p, l, xs, closes, std::max(n, 0), Pen(GraphColor(9), 1.5 * l.scale));
+            DrawCurve(p, l, xs, closes, std::max(n, 0), Pen(GraphColor(9), l.scale));
         if (s.GetInt(GI::CurveType) == 12 && n > 0) {
             const std::vector<double> avg =
                 MovingAverage(std::span(closes.data(), static_cast<size_t>(n)),
                               s.GetInt(GI::CurveOrder));
-            DrawCurve(p, l, xs, avg, n, Pen(GraphColor(Int1(s, GI::Foreground, 12)), 1.5 * l.scale));
+            DrawCurve(p, l, xs, avg, n, Pen(GraphColor(Int1(s, GI::Foreground, 12)), l.scale));
         }
         DrawLimitLines(s, p, l);
         p.restore();

@@ -64,5 +64,7 @@ int PieSliceAt(const CGraphStore& store, const GraphLayout& layout, const QPoint
 
 // The sixteen colours that colour numbers stand for.
 QColor GraphColor(int n);
+// The fill of pie slice k.
+QColor PieColor(int k);
 
 }  // namespace tickora

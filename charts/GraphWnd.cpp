@@ -34,6 +34,7 @@ CGraphWnd::~CGraphWnd() = default;
 void CGraphWnd::SetInt(GraphInt p, int i, int j, int v)
 {
     m_store.SetInt(p, i, j, v);
+    m_bLayoutValid = false;
     if (p == GraphInt::DataReset && v == 9) {
         m_store.ResetData();
     } else if (p == GraphInt::DrawMode) {
@@ -63,10 +64,16 @@ void CGraphWnd::Render(QPainter& painter, const QRectF& area) const
     RenderGraph(m_store, painter, area);
 }
 
-GraphLayout CGraphWnd::Layout() const
+const GraphLayout& CGraphWnd::Layout() const
 {
-    return ComputeGraphLayout(m_store, QRectF(rect()), this);
+    if (!m_bLayoutValid) {
+        m_layout = ComputeGraphLayout(m_store, QRectF(rect()), this);
+        m_bLayoutValid = true;
+    }
+    return m_layout;
 }
+
+void CGraphWnd::resizeEvent(QResizeEvent*) { m_bLayoutValid = false; }
 
 int CGraphWnd::RegisterPrintTarget(QPainter* painter)
 {
@@ -122,7 +129,7 @@ void CGraphWnd::WriteImage()
 
 void CGraphWnd::UpdateHits(const QPointF& pos)
 {
-    const GraphLayout l = Layout();
+    const GraphLayout& l = Layout();
     m_store.SetDouble(GraphDouble::HitX, 0, 0, pos.x());
     m_store.SetDouble(GraphDouble::HitY, 0, 0, pos.y());
     double dx = -1, dy = -1;

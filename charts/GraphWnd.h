@@ -30,11 +30,16 @@ public:
     int GetInt(GraphInt p, int i, int j) const { return m_store.GetInt(p, i, j); }
     void SetInt(GraphInt p, int i, int j, int v);
     double GetDouble(GraphDouble p, int i, int j) const { return m_store.GetDouble(p, i, j); }
-    void SetDouble(GraphDouble p, int i, int j, double v) { m_store.SetDouble(p, i, j, v); }
+    void SetDouble(GraphDouble p, int i, int j, double v)
+    {
+        m_store.SetDouble(p, i, j, v);
+        m_bLayoutValid = false;
+    }
     std::string GetString(GraphString p, int i, int j) const { return m_store.GetString(p, i, j); }
     void SetString(GraphString p, int i, int j, std::string v)
     {
         m_store.SetString(p, i, j, std::move(v));
+        m_bLayoutValid = false;
     }
     const CGraphStore& Store() const { return m_store; }
 
@@ -42,7 +47,9 @@ public:
 
     // The same drawing the window shows, into any painter.
     void Render(QPainter& painter, const QRectF& area) const;
-    GraphLayout Layout() const;
+    // The layout in the window (kept until a property or the size changes: hit tests ask
+    // for it at every mouse move).
+    const GraphLayout& Layout() const;
 
     // A printer (or any paint device's painter) that DrawMode 5 can reach through PrintInfo
     // [12] (low 16 bits) and [13] (high 16 bits) of the id. Unregister when done.
@@ -58,6 +65,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void UpdateHits(const QPointF& pos);
@@ -68,6 +76,8 @@ private:
     CGraphStore m_store;
     IGraphEvents* m_events = nullptr;
     bool m_bImageWritten = false;
+    mutable GraphLayout m_layout;
+    mutable bool m_bLayoutValid = false;
 };
 
 }  // namespace tickora

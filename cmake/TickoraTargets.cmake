@@ -76,13 +76,18 @@ function(tickora_test name)
   if(ARG_QT)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} tk_testsupport GTest::gtest GTest::gmock)
     tickora_rescan_moc(${name} ${_src})
+    set(_label qt)
   else()
     set_target_properties(${name} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    set(_label qt-free)
   endif()
+  # The label lets CI check the Qt-free programs for leaks (ctest -L qt-free), which Qt's own
+  # process-lifetime allocations would drown in the others.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/New_York;LC_ALL=C.UTF-8"
-               TIMEOUT 120)
+               TIMEOUT 120
+               LABELS ${_label})
 endfunction()

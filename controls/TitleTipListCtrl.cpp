@@ -1,6 +1,7 @@
 #include "controls/TitleTipListCtrl.h"
 
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -69,6 +70,14 @@ void CTitleTipListCtrl::keyPressEvent(QKeyEvent* event)
 {
     m_tips.Hide();
     QTreeWidget::keyPressEvent(event);
+}
+
+void CTitleTipListCtrl::focusOutEvent(QFocusEvent* event)
+{
+    // Another window or program took the focus: the tip goes with it.
+    if (event->reason() == Qt::ActiveWindowFocusReason)
+        m_tips.Hide();
+    QTreeWidget::focusOutEvent(event);
 }
 
 bool CTitleTipListCtrl::viewportEvent(QEvent* event)

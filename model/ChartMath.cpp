@@ -30,9 +30,11 @@ bool BuildEndOfDaySeries(const HistoryList& records, EndOfDaySeries& out)
     out = EndOfDaySeries{};
     // The series is in time order, so records without a time (damaged lines) come first.
     int first = 0;
-    const int n = static_cast<int>(records.size());
+    int n = static_cast<int>(records.size());
     while (first < n && records[first]->m_tTime <= 0)
         ++first;
+    while (n > first && records[n - 1]->m_tTime > kMaxChartTime)
+        --n;
     if (first == n)
         return false;
     first = std::max(first, n - kMaxChartPoints);
@@ -66,11 +68,14 @@ bool BuildEndOfDaySeries(const HistoryList& records, EndOfDaySeries& out)
 bool BuildIntradaySeries(const HistoryList& records, Time64 tSelectedDay, IntradaySeries& out)
 {
     out = IntradaySeries{};
-    if (records.empty())
+    size_t n = records.size();
+    while (n > 0 && records[n - 1]->m_tTime > kMaxChartTime)
+        --n;
+    if (n == 0)
         return false;
-    const Time64 tDay = tSelectedDay != 0 ? tSelectedDay : records.back()->m_tTime;
+    const Time64 tDay = tSelectedDay != 0 ? tSelectedDay : records[n - 1]->m_tTime;
     out.tDay = tDay;
-    const int first = CStockInfo::FindFirstRecordOfDay(records, tDay);
+    const int first = tDay > kMaxChartTime ? -1 : CStockInfo::FindFirstRecordOfDay(records, tDay);
     if (first < 0 || records[first]->m_tTime <= 0)
         return false;
     int last = CStockInfo::FindLastRecordOfDay(records, tDay);

@@ -25,6 +25,8 @@ inline constexpr double kMaxChartPrice = 1e9;
 inline constexpr double kMaxChartVolume = 1e15;
 // The chart indexes its points with 16 bits; a longer series shows its latest points.
 inline constexpr int kMaxChartPoints = 65535;
+// Record times outside 1970 to the end of 9999 come from damaged lines and are not charted.
+inline constexpr Time64 kMaxChartTime = 253402300799;
 inline constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 double ChartPrice(double v);   // v, or kMissing when it is no usable price
@@ -41,7 +43,7 @@ struct EndOfDaySeries {
 };
 
 // The points of an end-of-day chart; false when there is no data (no record, or none with a
-// time after 0). High and low are drawn only when they make sense (high above low, around
+// time after 0 and before kMaxChartTime). High and low are drawn only when they make sense (high above low, around
 // the close, neither 0); otherwise the point is close, close, close.
 bool BuildEndOfDaySeries(const HistoryList& records, EndOfDaySeries& out);
 

@@ -78,7 +78,8 @@ public:
     virtual ~ITickerPort() = default;
     virtual void AddTickerItem(CStockInfo* pSymbol) = 0;
     virtual void RemoveTickerItem(CStockInfo* pSymbol) = 0;  // null: every item
-    virtual void UpdateTickerItem(CStockInfo* pSymbol) = 0;
+    // bNewQuote: a quote just arrived (the item shows as new until it scrolls off).
+    virtual void UpdateTickerItem(CStockInfo* pSymbol, bool bNewQuote) = 0;
 };
 
 class IClock {

@@ -157,6 +157,8 @@ const std::array kTable{
     // The maker's version server; a setting so an installation can point elsewhere.
     Text("version_host", &S::m_strVersionHost, "www.verdigon.com", true),
     Text("version_path", &S::m_strVersionPath, "/cgi-bin/vdgn.cgi", true),
+    // The product's web page (Help > Product Information, the About box's link).
+    Text("product_url", &S::m_strProductUrl, "https://www.verdigon.com/tickora/"),
 };
 
 constexpr int kHourMask = 0xFFFF;

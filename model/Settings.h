@@ -134,6 +134,7 @@ struct CSettings
     int m_nLastVerInt{};  // days
     std::string m_strVersionHost;  // the version server's host (host or host:port)
     std::string m_strVersionPath;
+    std::string m_strProductUrl;   // empty: no product page
 
     // Run-time state, not stored
     bool m_bFirstRun{};  // no "profile_version" was found

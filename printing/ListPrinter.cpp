@@ -1,5 +1,7 @@
 #include "printing/ListPrinter.h"
 
+#include "printing/PageHeader.h"
+
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPainter>
@@ -87,11 +89,8 @@ void CListPrinter::PrintPage(QPainter& painter, int nPage) const
 
     // Header: title left, date centred, page number right, all on the first line.
     auto line = [&](int y) { return QRect(0, y, m.nPageWidth, lh); };
-    painter.drawText(line(m_layout.HeaderY()), flags, m_header.strTitle);
-    painter.drawText(line(m_layout.HeaderY()), int(Qt::AlignHCenter | Qt::AlignTop),
-                     m_header.strDate);
-    painter.drawText(line(m_layout.HeaderY()), int(Qt::AlignRight | Qt::AlignTop),
-                     PageText(nPage));
+    DrawPageHeader(painter, line(m_layout.HeaderY()), m_header.strTitle, m_header.strDate,
+                   PageText(nPage));
 
     const std::vector<int> cols = m_layout.ColumnsOnPage(across);
     // A text is drawn inside its column's text area only: a cell never runs into the next
@@ -126,8 +125,7 @@ void CListPrinter::PrintPage(QPainter& painter, int nPage) const
             cell(col, y, m_pList->PrintCellText(r, col));
     }
 
-    painter.drawText(line(m_layout.FooterY()), int(Qt::AlignHCenter | Qt::AlignTop),
-                     m_header.strFooter);
+    DrawPageFooter(painter, line(m_layout.FooterY()), m_header.strFooter);
     painter.restore();
 }
 

@@ -34,16 +34,19 @@ void UrlEncode(std::string& text)
     text = UrlEncoded(text);
 }
 
-std::string UrlEncoded(std::string_view text)
+namespace {
+
+std::string FormEncoded(std::string_view text, bool bKeepQuerySigns)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3);
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
+        const bool querySign = c == '=' || c == '?' || c == '&';
         if (IsAsciiSpace(ch)) {
             out += '+';
-        } else if (IsAsciiAlnum(ch) || c == '.' || c == '-' || c == '=' || c == '?' || c == '&') {
+        } else if (IsAsciiAlnum(ch) || c == '.' || c == '-' || (querySign && bKeepQuerySigns)) {
             out += ch;
         } else {
             out += '%';
@@ -53,6 +56,11 @@ std::string UrlEncoded(std::string_view text)
     }
     return out;
 }
+
+}  // namespace
+
+std::string UrlEncoded(std::string_view text) { return FormEncoded(text, true); }
+std::string UrlEncodedValue(std::string_view text) { return FormEncoded(text, false); }
 
 std::vector<std::string> SplitQuoteResponseLines(std::string_view data, bool splitCells)
 {

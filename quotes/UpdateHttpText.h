@@ -18,6 +18,9 @@ inline constexpr std::size_t kMaxResponseBytes = 4u * 1024u * 1024u;
 // A whole "a=1&b=2" query keeps its structure when encoded at once.
 void UrlEncode(std::string& text);
 std::string UrlEncoded(std::string_view text);
+// The same for one value inside a query: '&', '=' and '?' are encoded too, so a name such as
+// "AT&T" stays one value instead of starting a second parameter.
+std::string UrlEncodedValue(std::string_view text);
 
 // The quote client's cutter: every CR LF pair, lone CR or lone LF ends a line, so an empty line
 // stays an empty string; a last piece without a line end is kept when not empty. With

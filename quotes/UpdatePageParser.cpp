@@ -32,9 +32,9 @@ void CUpdatePageParser::UpdateSymbolViews(CStockInfo& stock, std::uint32_t lHint
     m_doc.UpdateAllViews(nullptr, lHint, &stock);
 }
 
-void CUpdatePageParser::UpdateTickerItem(CStockInfo& stock, bool /*bNewQuote*/)
+void CUpdatePageParser::UpdateTickerItem(CStockInfo& stock, bool bNewQuote)
 {
-    if (ITickerPort* ticker = m_doc.GetPorts().pTicker) ticker->UpdateTickerItem(&stock);
+    if (ITickerPort* ticker = m_doc.GetPorts().pTicker) ticker->UpdateTickerItem(&stock, bNewQuote);
 }
 
 void CUpdatePageParser::NotifyAlert(bool bRaised)

@@ -96,7 +96,7 @@ void CFrameAlerts::ClearAlert(CStockInfo* pSymbol)
         return;
     pSymbol->m_bAlert = false;
     NotifyAlert(false);
-    m_ticker.UpdateTickerItem(pSymbol);
+    m_ticker.UpdateTickerItem(pSymbol, false);
     m_doc.UpdateAllViews(nullptr, HINT_SYMBOL_STATE, pSymbol);
 }
 

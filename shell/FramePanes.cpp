@@ -15,7 +15,13 @@
 #include "views/BaseReportView.h"
 #include "views/ListViewSheet.h"
 
+#include "model/Strings.h"
+#include "res/CommandIds.h"
+#include "symbolsheet/SymPropertySheet.h"
+
 #include <QApplication>
+#include <QComboBox>
+#include <QMenu>
 
 namespace tickora {
 
@@ -24,7 +30,8 @@ CFramePanes::CFramePanes(CMainFrame& frame, CPaneSplitter& splitter, CBaseReport
       m_splitter(splitter),
       m_list(list),
       m_dialogs(std::make_unique<CGraphDialogs>(
-          &frame, [&frame](const std::function<int()>& d) { return frame.RunModal(d); })),
+          &frame, [&frame](const std::function<int()>& d) { return frame.RunModal(d); },
+          [&frame] { return frame.Document().Now(); })),
       m_print(new CListPrintService(
           &frame,
           [&frame] {
@@ -70,6 +77,35 @@ CTransactionView* CFramePanes::MakeTransactionView()
     dialogs.host.pParent = &m_frame;
     dialogs.host.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
     AttachPortfolioDialogs(ctx, dialogs);
+    ctx.properties = [this, dialogs](const std::vector<CStockInfo*>& symbols,
+                                     const std::string& title) {
+        CSymbolSheetContext sheetCtx;
+        sheetCtx.portfolio = dialogs;
+        sheetCtx.pServers = &m_frame.Servers();
+        sheetCtx.checkAlert = m_checkAlert;
+        CSymPropertySheet sheet(sheetCtx, FromAnsi(LoadString(IDS_PROPERTIES)), &m_frame);
+        sheet.m_selection = symbols;
+        sheet.m_strTitle = FromAnsi(title);
+        return sheet.DoModal() == QDialog::Accepted;
+    };
+    ctx.canShowNews = [this](const CStockInfo& s) { return m_frame.CanShowNews(&s); };
+    ctx.showNews = [this](CStockInfo& s) { m_frame.ShowNews(s); };
+    ctx.contextMenu = [this](const QPoint& at) {
+        // The row's commands, as the menus route them.
+        CCommandRouter* router = m_frame.Router();
+        if (!router)
+            return;
+        QMenu menu(&m_frame);
+        for (unsigned id : {ID_SYMBOL_ENTERPURCHASE, ID_SYMBOL_ENTERSALE, 0u, ID_SYMBOL_DELETE,
+                            0u, ID_SYMBOL_NEWS, ID_SYMBOL_PROPERTIES}) {
+            if (id == 0)
+                menu.addSeparator();
+            else if (QAction* a = router->Action(id))
+                menu.addAction(a);
+        }
+        router->UpdateMenu(&menu);
+        m_frame.RunModal([&] { return menu.exec(at) ? 1 : 0; });
+    };
     auto* view = new CTransactionView(std::move(ctx));
     view->setMinimumSize(10, 10);
     PrepareList(*view);
@@ -110,6 +146,14 @@ void CFramePanes::ShowListPane(bool bTransactions)
     else
         m_list.OnInitialUpdate();
     next->setFocus();
+    UpdateCategoryCombo();
+}
+
+void CFramePanes::UpdateCategoryCombo() const
+{
+    // Choosing a category is for the symbol list: only while it is shown.
+    if (QComboBox* combo = m_frame.CategoryCombo())
+        combo->setEnabled(HasReportView());
 }
 
 CListViewEx* CFramePanes::ActiveList() const
@@ -173,7 +217,10 @@ CGraphView* CFramePanes::MakeGraphView()
     ctx.actionFor = [this](unsigned id) {
         return m_frame.Router() ? m_frame.Router()->Action(id) : nullptr;
     };
+    ctx.strAppTitle = ToAnsi(QApplication::applicationName());
     ctx.strVersion = FormatVersionCode(m_frame.VersionCode());
+    ctx.printer = [this] { return &m_print->Printer(); };
+    ctx.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
     auto* view = new CGraphView(ctx);
     view->setObjectName(QStringLiteral("GraphView"));
     view->setMinimumSize(10, 10);
@@ -186,6 +233,7 @@ CGraphView* CFramePanes::SplitPane(bool bRows)
         return FindGraphView();
     if (FirstPaneIsGraph()) {
         m_splitter.Split(bRows, &m_list);
+        UpdateCategoryCombo();
         return FindGraphView();
     }
     CGraphView* view = MakeGraphView();
@@ -203,6 +251,7 @@ void CFramePanes::CloseGraphPane()
     QWidget* gone = m_splitter.PaneCount() == 2 ? m_splitter.TakePane(i)
                                                 : m_splitter.ReplaceView(i, &m_list);
     view->DetachDocument();
+    UpdateCategoryCombo();
     // The command may come from the chart's own context menu: it goes once that has returned.
     if (gone)
         gone->deleteLater();

@@ -9,6 +9,7 @@
 #include "charts/GraphPaneCommands.h"
 #include "transactions/ListPaneCommands.h"
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -50,6 +51,11 @@ public:
     // A menu opens: the active pane takes the keyboard focus, which ends an open cell edit as
     // a focus loss does (it is committed); without an active window the edit is ended here.
     void EndCellEdit();
+    // How a symbol's alert state is tested again after its limits changed in a property sheet.
+    void SetCheckAlert(std::function<void(CStockInfo&)> check)
+    {
+        m_checkAlert = std::move(check);
+    }
     // The transactions list lets go of the document (the window is closing).
     void DetachViews();
 
@@ -58,12 +64,14 @@ private:
     CTransactionView* MakeTransactionView();
     // Print service and Columns sheet for a list.
     void PrepareList(CListViewEx& list);
+    void UpdateCategoryCombo() const;
 
     CMainFrame& m_frame;
     CPaneSplitter& m_splitter;
     CBaseReportView& m_list;
     std::unique_ptr<CGraphDialogs> m_dialogs;
     CListPrintService* m_print;
+    std::function<void(CStockInfo&)> m_checkAlert;
 };
 
 }  // namespace tickora

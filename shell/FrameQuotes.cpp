@@ -134,9 +134,9 @@ void CFrameQuotes::UpdateSymbolViews(CStockInfo& stock, std::uint32_t lHint)
     m_ctx.doc.UpdateAllViews(nullptr, lHint, &stock);
 }
 
-void CFrameQuotes::UpdateTickerItem(CStockInfo& stock, bool)
+void CFrameQuotes::UpdateTickerItem(CStockInfo& stock, bool bNewQuote)
 {
-    m_ctx.ticker.UpdateTickerItem(&stock);
+    m_ctx.ticker.UpdateTickerItem(&stock, bNewQuote);
 }
 
 void CFrameQuotes::AppendIntradayHistory(CStockInfo& stock)

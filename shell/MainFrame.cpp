@@ -1,5 +1,9 @@
 #include "shell/MainFrame.h"
 
+#include "model/HistoryFile.h"
+#include "quotes/NewsQuery.h"
+#include "shell/BrowserFeature.h"
+
 #include "platform/Codec.h"
 #include "platform/SecretSettings.h"
 #include "res/Resources.h"
@@ -12,6 +16,7 @@
 #include "shell/PaneSplitter.h"
 #include "shell/TrayNotifyIcon.h"
 #include "shell/WindowPlacement.h"
+#include "ticker/TickerCommands.h"
 #include "views/BaseReportView.h"
 
 #include <QApplication>
@@ -73,7 +78,11 @@ public:
                                     : static_cast<SchedTime>(std::time(nullptr));
     }
     bool HasDocument() const override { return true; }
-    void ShowTickerBar(bool) override {}  // no ticker bar in this program yet
+    void ShowTickerBar(bool show) override
+    {
+        if (CTickerCommands* t = m_f.Ticker())
+            t->ShowTickerBar(show);
+    }
     void SetStatusText(const std::string& text) override { m_f.SetStatusText(FromAnsi(text)); }
     void SetCountdownText(const std::string& text, const void* key) override
     {
@@ -234,6 +243,8 @@ void CMainFrame::SaveSettings()
         m_secrets->Save(m_settings, servers);
     m_documents.RecentFiles().Save(m_store);
     m_bars->SaveState(m_store);
+    if (CTickerCommands* t = Ticker(); t && t->Bar())
+        t->Bar()->SaveBarState();
     m_store.Flush();
 }
 
@@ -303,6 +314,9 @@ void CMainFrame::InitialUpdate() { AfterDocumentChanged(); }
 void CMainFrame::OnUpdate(IDocumentView*, std::uint32_t lHint, const HintPayload& payload)
 {
     m_alertUnit.OnDocumentUpdate(lHint, payload);
+    // A symbol about to be deleted leaves the ticker too, whether or not a list shows it.
+    if ((lHint & HINT_SYMBOL_DELETED) && HintSymbol(payload))
+        RemoveTickerItem(HintSymbol(payload));
     if (!HintSymbol(payload) && lHint != HINT_RESORT)
         UpdateTitle();
 }
@@ -311,16 +325,39 @@ void CMainFrame::OnUpdate(IDocumentView*, std::uint32_t lHint, const HintPayload
 
 void CMainFrame::SetStatusText(std::string_view text) { SetStatusText(FromAnsi(text)); }
 
-void CMainFrame::SetStatusText(const QString& text) { m_bars->SetStatusText(text); }
+void CMainFrame::SetStatusText(const QString& text)
+{
+    m_bars->SetStatusText(text);
+    if (CTickerCommands* t = Ticker())
+        t->SetStatusText(text);
+}
 
 void CMainFrame::SetCountdownText(const QString& text, const void* key)
 {
     m_bars->SetCountdownText(text, key);
+    if (CTickerCommands* t = Ticker())
+        t->SetCountdownText(text);
 }
 
-void CMainFrame::AddTickerItem(CStockInfo*) {}
-void CMainFrame::RemoveTickerItem(CStockInfo*) {}
-void CMainFrame::UpdateTickerItem(CStockInfo*) {}
+CTickerCommands* CMainFrame::Ticker() const { return m_features.Find<CTickerCommands>(); }
+
+void CMainFrame::AddTickerItem(CStockInfo* pSymbol)
+{
+    if (CTickerCommands* t = Ticker())
+        t->AddTickerItem(pSymbol);
+}
+
+void CMainFrame::RemoveTickerItem(CStockInfo* pSymbol)
+{
+    if (CTickerCommands* t = Ticker())
+        t->RemoveTickerItem(pSymbol);
+}
+
+void CMainFrame::UpdateTickerItem(CStockInfo* pSymbol, bool bNewQuote)
+{
+    if (CTickerCommands* t = Ticker())
+        t->UpdateTickerItem(pSymbol, bNewQuote);
+}
 
 Time64 CMainFrame::Now() const { return m_tick.CurrentTime(); }
 
@@ -403,6 +440,31 @@ void CMainFrame::OnPopupShown(QMenu* menu, unsigned firstId)
             m_router->UpdateAction(a);
         }
     }
+}
+
+// ---- web pages and directories --------------------------------------------------------------
+
+void CMainFrame::OpenUrl(const std::string& address)
+{
+    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->OpenUrl(address);
+}
+
+void CMainFrame::LaunchBrowser(const std::string& address, std::function<void(bool)> done)
+{
+    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->LaunchBrowser(address, std::move(done));
+    else done(false);
+}
+
+bool CMainFrame::CanShowNews(const CStockInfo* pSymbol) const { return tickora::CanShowNews(pSymbol); }
+
+void CMainFrame::ShowNews(CStockInfo& symbol)
+{
+    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->ShowNews(symbol);
+}
+
+std::string CMainFrame::MakeFullPath(const std::string& name)
+{
+    return MakeHistoryDirectory(name, Document().GetDataDirectory());
 }
 
 // ---- commands -------------------------------------------------------------------------------
@@ -494,6 +556,9 @@ void CMainFrame::ShowMainWindow(bool bShow)
         if (!visible || isMinimized()) {
             setWindowState(windowState() & ~Qt::WindowMinimized);
             show();
+            // Back from the tray: the ticker takes its place again.
+            if (CTickerCommands* t = Ticker(); t && t->Bar())
+                t->Bar()->SetBarState(t->Bar()->EffectiveState());
         }
         raise();
         activateWindow();
@@ -556,6 +621,11 @@ void CMainFrame::OnDestroy()
     if (CGraphView* graph = m_panes ? m_panes->FindGraphView() : nullptr)
         graph->DetachDocument();
     Document().RemoveView(this);
+    // The bar gives its screen edge back now; its placement goes to the file with it.
+    if (CTickerCommands* t = Ticker()) {
+        t->CloseBar();
+        m_store.Flush();
+    }
     m_features.Unregister();
 }
 

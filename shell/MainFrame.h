@@ -46,6 +46,7 @@ namespace tickora {
 class CBaseReportView;
 class CFramePanes;
 class CPaneSplitter;
+class CTickerCommands;
 class CCommandRouter;
 class CSecretSettings;
 class CTrayNotifyIcon;
@@ -120,6 +121,12 @@ public:
     QComboBox* CategoryCombo() const { return m_bars->CategoryCombo(); }
     QComboBox* ServerCombo() const { return m_bars->ServerCombo(); }
     const std::string& VersionCode() const { return m_strVersionCode; }
+    ISettingsStore& Store() { return m_store; }
+    // The link entries of the Server Parameters file ("title,address").
+    const std::vector<std::string>& Links() const { return m_systemParams.links; }
+    const std::string& HistoryTemplate() const { return m_systemParams.strHistoryTemplate; }
+    // The ticker's command target; null before the features are registered.
+    CTickerCommands* Ticker() const;
 
     // The settings as the tick reads them.
     SchedulerSettings TickSettings() const;
@@ -164,6 +171,16 @@ public:
 
     // A modal dialog runs a nested event loop; while it is open the timer does no network work.
     int RunModal(const std::function<int()>& dialog) { return m_prompts.RunModal(dialog); }
+
+    // ---- web pages and directories ----
+    // Opens a web address in the user's browser (only http and https addresses with a host).
+    void OpenUrl(const std::string& address);
+    void LaunchBrowser(const std::string& address, std::function<void(bool)> done);
+    bool CanShowNews(const CStockInfo* pSymbol) const;
+    void ShowNews(CStockInfo& symbol);
+    // A directory setting as a full path ending in '/': absolute as given, else under the
+    // user's data directory (the rule of the history folders).
+    std::string MakeFullPath(const std::string& name);
     // Closes the window as Exit does, or as soon as an open modal dialog has ended.
     void RequestClose() { m_prompts.RequestClose(); }
 
@@ -185,7 +202,7 @@ private:
     void SetStatusText(std::string_view text) override;
     void AddTickerItem(CStockInfo* pSymbol) override;
     void RemoveTickerItem(CStockInfo* pSymbol) override;
-    void UpdateTickerItem(CStockInfo* pSymbol) override;
+    void UpdateTickerItem(CStockInfo* pSymbol, bool bNewQuote) override;
     Time64 Now() const override;
     bool IsMarketOpen() const override;
 

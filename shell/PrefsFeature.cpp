@@ -5,6 +5,7 @@
 #include "shell/AppPaths.h"
 #include "shell/HelpTopics.h"
 #include "shell/MainFrame.h"
+#include "ticker/TickerCommands.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -71,6 +72,12 @@ std::string CPrefsFeature::DataDirectory() const
 }
 
 IDialUp* CPrefsFeature::DialUp() { return m_frame.DialUpService(); }
+
+CPropertyPage* CPrefsFeature::CreateTickerPage()
+{
+    CTickerCommands* ticker = m_frame.Ticker();
+    return ticker ? ticker->CreatePreferencesPage() : nullptr;
+}
 
 void CPrefsFeature::SaveSettings() { m_frame.SaveSettings(); }
 

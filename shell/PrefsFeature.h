@@ -33,6 +33,7 @@ public:
     std::string ProgramDirectory() const override;
     std::string DataDirectory() const override;
     IDialUp* DialUp() override;
+    CPropertyPage* CreateTickerPage() override;
     void SaveSettings() override;
     int RunModal(const std::function<int()>& dialog) override;
     void ShowHelp(const QString& topic) override;

@@ -8,8 +8,15 @@
 #include "platform/DialUp.h"
 #include "platform/SecretServiceStore.h"
 #include "quotes/net/Client.h"
+#include "controls/HyperlinkLabel.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/TipOfDayDlg.h"
+#include "model/VersionCode.h"
+#include "res/CommandIds.h"
 #include "shell/AppPaths.h"
 #include "shell/CommandRouter.h"
+#include "shell/FramePrompts.h"
+#include "shell/UpdateWizardFeature.h"
 #include "shell/TrayNotifyIcon.h"
 #include "shell/WindowPlacement.h"
 
@@ -18,6 +25,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 #include <QUrl>
 
 namespace tickora {
@@ -32,6 +40,9 @@ constexpr const char* kRequiredFilesFailed =
 constexpr const char* kFileNotFound = "Error: file '%s' not found";  // 537
 constexpr const char* kUnableToStartBrowser = "Unable to start browser";  // 530
 constexpr const char* kReleaseNotes = "release.txt";
+constexpr const char* kTipsFileName = "tips.txt";
+constexpr const char* kUpdateWizardReminder =  // 131
+    "It has been %d days since you last ran the Software Update Wizard.  Would you like to run it now?";
 
 // Finished connections are freed at idle time at most this often.
 constexpr qint64 kIdleIntervalMs = 500;
@@ -166,12 +177,14 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
     CSettings& settings = m_frame->Settings();
     COneSecondScheduler& tick = m_frame->Scheduler();
     tick.SetStopped(true);
+    ShowTipAtStartup();
     if (settings.m_bFirstRun)
         OnHelpQuickStart();
     tick.SetStopped(false);
 
     if (settings.m_tLastVer == 0)
         settings.m_tLastVer = tick.CurrentTime();
+    RemindUpdateWizard();
 
     // The switches last, so they override what the settings said.
     if (m_cmdInfo.bOffline)
@@ -235,9 +248,62 @@ void CQuotewellApp::OnHelpReleaseNotes()
         ShowWarningModal(QString::fromLatin1(kUnableToStartBrowser));
 }
 
+void CQuotewellApp::OnHelpTipOfTheDay()
+{
+    if (showTipOfTheDay) {
+        showTipOfTheDay();
+        return;
+    }
+    CTipOfDayDlg dlg(*m_stores.pSettings, FindReadOnlyFile(QString::fromLatin1(kTipsFileName)), m_frame.get());
+    m_frame->RunModal([&] { return dlg.exec(); });
+}
+
+void CQuotewellApp::OnAppAbout()
+{
+    if (showAbout) {
+        showAbout();
+        return;
+    }
+    CAboutDlg dlg("Tickora", FormatVersionCode(m_frame->VersionCode()), m_frame->Settings().m_strProductUrl,
+                  m_frame.get());
+    dlg.Link()->openUrl = [this](const std::string& address) { m_frame->OpenUrl(address); };
+    m_frame->RunModal([&] { return dlg.exec(); });
+}
+
+void CQuotewellApp::ShowTipAtStartup()
+{
+    // Not for a program started only to print or to answer another program: this one has no
+    // such launches, so it is the stored choice alone.
+    if (CTipOfDayDlg::ShowAtStartup(*m_stores.pSettings))
+        OnHelpTipOfTheDay();
+}
+
+void CQuotewellApp::RemindUpdateWizard()
+{
+    const CSettings& s = m_frame->Settings();
+    COneSecondScheduler& tick = m_frame->Scheduler();
+    const int days = CUpdateWizardFeature::ReminderDays(tick.CurrentTime(), s.m_tLastVer, s.m_nLastVerInt,
+                                                        s.m_bFirstRun);
+    if (days < 0)
+        return;
+    const bool wasStopped = tick.Stopped();
+    tick.SetStopped(true);
+    const PromptAnswer answer = m_frame->Prompts().Ask(
+        SubstituteArgs(kUpdateWizardReminder, {std::to_string(days)}), PromptButtons::YesNo);
+    tick.SetStopped(wasStopped);
+    if (answer == PromptAnswer::Yes)
+        QTimer::singleShot(0, m_frame.get(), [this] { m_frame->Router()->Execute(ID_HELP_UPDATEWIZARD); });
+}
+
 bool CQuotewellApp::OnCommand(unsigned id)
 {
     switch (id) {
+    case ID_HELP_TIPOFTHEDAY:
+        OnHelpTipOfTheDay();
+        return true;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        return true;
     case ID_HELP_TECHSUPPORT:
         WinHelp(kHelpContextBase + ID_HELP_TECHSUPPORT, HELP_CONTEXT);
         return true;
@@ -258,6 +324,8 @@ bool CQuotewellApp::OnCommand(unsigned id)
 bool CQuotewellApp::OnUpdateCommand(CCmdUI& ui)
 {
     switch (ui.id) {
+    case ID_HELP_TIPOFTHEDAY:
+    case ID_APP_ABOUT:
     case ID_HELP_TECHSUPPORT:
     case ID_HELP_QUICKSTART:
     case ID_HELP_FINDER:

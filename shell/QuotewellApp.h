@@ -57,12 +57,20 @@ public:
     std::function<void(const QString&)> showWarning;
     // The document's questions and messages (tests answer them; empty: message boxes).
     std::function<PromptAnswer(std::string_view, PromptButtons)> prompt;
+    // The Tip of the Day and the About box (tests replace them: both are modal).
+    std::function<void()> showTipOfTheDay;
+    std::function<void()> showAbout;
     // Where the Server Parameters file is looked for (empty: the usual places).
     std::vector<std::string> serverParamsDirs;
 
     void WinHelp(unsigned context, unsigned command);
     void OnHelpQuickStart();
     void OnHelpReleaseNotes();
+    void OnHelpTipOfTheDay();
+    void OnAppAbout();
+    // At start-up: the Tip of the Day when the user wants it, then the update-wizard reminder.
+    void ShowTipAtStartup();
+    void RemindUpdateWizard();
 
 private:
     void MakeOwnStores();

@@ -124,6 +124,13 @@ void CDesktopBarDlg::SetBarState(int nState)
         nState = BAR_FLOATING;
     m_abs.state = nState;
 
+    // Size limits: a floating bar keeps its smallest size; no bar grows past the screen's
+    // share for its state.
+    int maxW = 0, maxH = 0;
+    MaxTrackSize(nState, ToBarRect(BarScreen()->geometry()), maxW, maxH);
+    setMinimumSize(nState == BAR_FLOATING ? m_minFloatSize : QSize(0, 0));
+    setMaximumSize(std::max(maxW, m_minFloatSize.width()), std::max(maxH, m_minFloatSize.height()));
+
     if (nState == BAR_FLOATING) {
         ApplyWindowKind(false);
         m_bars.SetPos(*this, BAR_FLOATING, {});

@@ -84,8 +84,7 @@ CTickerBar::CTickerBar(CTickerContext& ctx, IDesktopBars& bars) : CDesktopBarDlg
 CTickerBar::~CTickerBar()
 {
     m_timer.stop();
-    if (!m_bSaved)
-        SaveBarState();
+    SaveBarState();
     DestroyBar();
 }
 
@@ -149,7 +148,6 @@ void CTickerBar::LoadLinks()
 
 void CTickerBar::SaveBarState()
 {
-    m_bSaved = true;
     if (!m_ctx.pStore)
         return;
     const BarStateBytes b = EncodeBarState(BarData());

@@ -72,7 +72,7 @@ public:
     int TimerPeriod() const { return m_timer.interval(); }
     void OnTimerTick();
 
-    // Writes the placement to the store.
+    // Writes the placement to the store (also done when the bar is destroyed).
     void SaveBarState();
 
 signals:
@@ -114,7 +114,6 @@ private:
     QTimer m_timer;
     CTickerInfo* m_pMenuItem = nullptr;
     std::vector<std::pair<QString, std::string>> m_links;  // title, address
-    bool m_bSaved = false;
 };
 
 // News is offered for a symbol unless it is none, cash or an index ('@', '$', '^', '#').

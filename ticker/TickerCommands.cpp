@@ -2,6 +2,7 @@
 #include "ticker/TickerCommands.h"
 
 #include "res/CommandIds.h"
+#include "ticker/TickerConfigPage.h"
 
 namespace tickora {
 
@@ -60,6 +61,16 @@ void CTickerCommands::UpdateTickerItem(CStockInfo* pSymbol, bool bNewQuote)
     // New settings reach the bar as an update of every item: remake the fonts then.
     if (!pSymbol)
         m_bar->InvalidateFonts();
+}
+
+void CTickerCommands::CloseBar() { delete m_bar.data(); }
+
+CPropertyPage* CTickerCommands::CreatePreferencesPage()
+{
+    CTickerPageContext page;
+    page.pSettings = m_ctx.pSettings;
+    page.updateTicker = [this] { UpdateTickerItem(nullptr); };
+    return new CTickerConfigPage(std::move(page));
 }
 
 void CTickerCommands::SetStatusText(const QString& text)

@@ -3,6 +3,7 @@
 // copy the status texts. They do nothing while no bar exists.
 #pragma once
 
+#include "controls/PropertySheet.h"
 #include "platform/CmdTarget.h"
 #include "platform/DesktopBars.h"
 #include "ticker/TickerBar.h"
@@ -36,6 +37,12 @@ public:
     void UpdateTickerItem(CStockInfo* pSymbol, bool bNewQuote = false);
     void SetStatusText(const QString& text);
     void SetCountdownText(const QString& text);
+    // The window is closing: the bar saves its placement and goes; "displayticker" stays as
+    // it is, so the next start shows it again.
+    void CloseBar();
+    // The Ticker Bar page for the Preferences sheet (the sheet owns it); Apply redraws the
+    // open bar.
+    CPropertyPage* CreatePreferencesPage();
 
     bool OnCommand(unsigned id) override;
     bool OnUpdateCommand(CCmdUI& ui) override;

@@ -10,7 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   gnome-keyring dbus dbus-x11 libsecret-tools
-  tinyproxy xvfb xauth locales tzdata poppler-utils openbox x11-utils xdotool
+  tinyproxy python3 xvfb xauth locales tzdata file poppler-utils openbox x11-utils xdotool
 )
 
 missing=()

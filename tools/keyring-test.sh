@@ -8,10 +8,12 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 exe="$build/tests/platform_tests"
 
-skip() { echo "keyring tests skipped: $*"; exit 0; }
-[ -x "$exe" ] || skip "$exe is not built"
+# The test command builds the program and installs the tools (tools/deps.sh), so a missing one
+# is a failure, not a reason to skip.
+fail() { echo "keyring tests failed: $*" >&2; exit 1; }
+[ -x "$exe" ] || fail "$exe is not built"
 for tool in dbus-run-session dbus-send gnome-keyring-daemon; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
+  command -v "$tool" >/dev/null || fail "$tool is not installed (tools/deps.sh installs it)"
 done
 
 home=$(mktemp -d)
@@ -39,8 +41,8 @@ timeout 300 dbus-run-session -- bash -c '
   done
   if [ "$ready" != 1 ]; then
     kill "$daemon" 2>/dev/null || true
-    echo "keyring tests skipped: gnome-keyring-daemon did not start"
-    exit 0
+    echo "keyring tests failed: gnome-keyring-daemon did not start" >&2
+    exit 1
   fi
   rc=0
   timeout 120 "$EXE" --gtest_filter="SecretServiceStore*" --gtest_brief=1 || rc=$?

@@ -2,12 +2,16 @@
 # Runs the ticker's window-manager tests against a real X server and window manager: Xvfb with
 # openbox on a private display. The tests read the work area with xprop and drive the pointer
 # with xdotool; nothing else on the machine is touched.
-# usage: tools/wm-test.sh [build-dir]
+# usage: tools/wm-test.sh [build-dir] [-- command...]
+#   With a command after --, runs that on the same display instead (the ticker's screenshot and
+#   processor-time runs of tests/app); WM_TEST_SCREEN sets the screen (default 1024x768x24).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
+shift || true
+[ "${1:-}" = "--" ] && shift
 TEST_BIN="$BUILD/tests/ticker_tests"
-[ -x "$TEST_BIN" ] || { echo "wm-test: $TEST_BIN not built" >&2; exit 1; }
+[ $# -gt 0 ] || [ -x "$TEST_BIN" ] || { echo "wm-test: $TEST_BIN not built" >&2; exit 1; }
 for tool in Xvfb openbox xprop xdotool; do
   command -v "$tool" >/dev/null || { echo "wm-test: $tool is not installed (tools/deps.sh installs it)" >&2; exit 1; }
 done
@@ -22,7 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${WM_TEST_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xpid=$!
 for _ in $(seq 1 50); do [ -s "$work/display" ] && break; kill -0 "$xpid" 2>/dev/null || break; sleep 0.1; done
 if [ ! -s "$work/display" ]; then
@@ -38,5 +42,9 @@ for _ in $(seq 1 50); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "wm-test: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 
+if [ $# -gt 0 ]; then
+  QT_QPA_PLATFORM=xcb "$@"
+  exit $?
+fi
 echo "--- window-manager tests on $DISPLAY (Xvfb + openbox)"
 QT_QPA_PLATFORM=xcb "$TEST_BIN" --gtest_filter='RealWindowManager*' --gtest_also_run_disabled_tests

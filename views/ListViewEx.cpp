@@ -473,6 +473,9 @@ void CListViewEx::focusInEvent(QFocusEvent* event)
 
 void CListViewEx::focusOutEvent(QFocusEvent* event)
 {
+    // Another window or program took the focus: the tip goes with it.
+    if (event->reason() == Qt::ActiveWindowFocusReason)
+        HideTitleTip();
     QTreeView::focusOutEvent(event);
     viewport()->update();
 }

@@ -12,6 +12,7 @@
 #include "tests/support/TestWait.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
@@ -24,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <map>
+#include <unistd.h>
 
 using namespace tickora;
 
@@ -145,7 +149,8 @@ protected:
         ASSERT_TRUE(WriteFileAtomic(stk.toStdString(), *image, &error)) << error;
     }
 
-    // Not a first run, updates at all times, history on, one symbol per request.
+    // Not a first run, updates at all times, history on, one symbol per request; the wizard
+    // asked today and no Tip of the Day, so nothing modal waits at start-up.
     void WriteSettings(const std::map<std::string, int>& more = {})
     {
         confFile = config + "/Orvane/Tickora.conf";
@@ -153,11 +158,13 @@ protected:
         std::map<std::string, int> values{
             {"profile_version", 3}, {"autoupdate", 1},   {"update_noweekends", 0},
             {"autoexport", 1},      {"save_onexit", 1},  {"multiquote", 0},
-            {"systray", 0},         {"quote_server", 8}, {"lastver", 1700000000}};
+            {"systray", 0},         {"quote_server", 8},
+            {"lastver", static_cast<int>(std::time(nullptr))}};
         for (const auto& [k, v] : more)
             values[k] = v;
         for (const auto& [name, value] : values)
             store.WriteInt(name, value);
+        store.WriteInt("StartUp", 1, "Tip");
         store.WriteString("document_path", stk.toStdString());
         store.WriteString("autoexport_dir_daily", intraday.toStdString());
         store.WriteString("autoexport_dir_endday", (root + "/eod").toStdString());
@@ -329,3 +336,81 @@ TEST_F(ProgramRun, DISABLED_PreferencesSurviveARestart)
     Stop();
 }
 
+
+// The ticker bar in the real program, under a window manager (tools/wm-test.sh's display, or
+// xvfb-run with openbox): docked at the top of the screen, scrolling the quotes of the local
+// server. TICKORA_SCREENSHOT names the picture (docs/ticker.png).
+TEST_F(ProgramRun, DISABLED_TickerScreenshot)
+{
+    const QByteArray out = qgetenv("TICKORA_SCREENSHOT");
+    if (out.isEmpty() || qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "set TICKORA_SCREENSHOT and run with a display";
+    const std::vector<const char*> symbols{"IBM", "MSFT", "T", "KO", "GE"};
+    WriteDocument(symbols, true);
+    WriteSettings({{"displayticker", 1}, {"fractions", 0}, {"wp.showCmd", 1}, {"wp.left", 0},
+                   {"wp.top", 60}, {"wp.right", 1000}, {"wp.bottom", 460}});
+    Start(false);
+    ASSERT_TRUE(WaitForHistory(symbols, 30000)) << proc.readAll().toStdString();
+    Pump(6000);  // the items have entered the bar
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out)));
+    Stop();
+}
+
+// What the scrolling costs: the program with 100 quoted symbols and the ticker at its default
+// pace, its processor time read from /proc over 60 seconds. Prints the share of one core;
+// run with a display as above.
+TEST_F(ProgramRun, DISABLED_TickerProcessorTime)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "run with a display";
+    std::vector<std::string> names;
+    for (int i = 0; i < 100; ++i)
+        names.push_back("S" + std::to_string(100 + i));
+    server.handler = [](const CTestQuoteServer::Request& r) {
+        const QUrlQuery q(QString::fromLatin1(r.target.mid(r.target.indexOf('?') + 1)));
+        const QByteArray symbol = q.queryItemValue("SYMBOLS").toLatin1();
+        return CTestQuoteServer::TextReply(YahooPage(
+            symbol, {"Some Company", "25 1/4", 25.25, "+0 1/8 (+0.50%)", "1,000", "25 - 26"}));
+    };
+    std::vector<const char*> symbols;
+    for (const std::string& n : names)
+        symbols.push_back(n.c_str());
+    stk = root + "/stocks.stk";
+    {
+        CQuotewellDoc doc;
+        for (const char* s : symbols)
+            doc.AddSymbol(s);
+        std::string error;
+        const auto image = WriteStkImage(doc, &error);
+        ASSERT_TRUE(image) << error;
+        ASSERT_TRUE(WriteFileAtomic(stk.toStdString(), *image, &error)) << error;
+    }
+    WriteSettings({{"displayticker", 1}, {"autoexport", 0}});
+    Start(false);
+    // The first quotes are in; the rest keep arriving while the time is measured, as in a
+    // real session.
+    ASSERT_TRUE(WaitUntil([&] { return server.Requests().size() >= 10; }, 60000))
+        << server.Requests().size() << " requests";
+    const auto cpuTicks = [&] {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(proc.processId()));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1LL;
+        const QByteArray stat = f.readAll();
+        // Fields after the command name in parentheses: utime and stime are the 12th and 13th.
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1LL;
+    };
+    const long long before = cpuTicks();
+    QElapsedTimer clock;
+    clock.start();
+    Pump(60000);
+    const long long after = cpuTicks();
+    const double seconds = clock.elapsed() / 1000.0;
+    ASSERT_GE(before, 0);
+    const double percent = 100.0 * (after - before) / sysconf(_SC_CLK_TCK) / seconds;
+    std::printf("ticker with 100 symbols: %.2f%% of one core over %.1f s (%d requests)\n",
+                percent, seconds, static_cast<int>(server.Requests().size()));
+    RecordProperty("cpu_percent", QString::number(percent, 'f', 2).toStdString());
+    Stop();
+}

@@ -7,7 +7,9 @@
 #include "res/CommandIds.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -205,9 +207,9 @@ TEST_F(GraphViewTest, AllocationPieSlicesAndLabels)
     // Slice 0 from twelve to three o'clock, slice 1 the rest: sample each one's middle.
     const double a0 = (90 - 45) * M_PI / 180, a1 = (90 - 90 - 135) * M_PI / 180;
     EXPECT_EQ(img.pixel(QPointF(c.x() + r * std::cos(a0), c.y() - r * std::sin(a0)).toPoint()),
-              GraphColor(9).rgb());
+              PieColor(0).rgb());
     EXPECT_EQ(img.pixel(QPointF(c.x() + r * std::cos(a1), c.y() - r * std::sin(a1)).toPoint()),
-              GraphColor(12).rgb());
+              PieColor(1).rgb());
 }
 
 TEST_F(GraphViewTest, NegativeCashIsAnEmptySliceAndZeroTotalGivesBareLabels)
@@ -230,11 +232,11 @@ TEST_F(GraphViewTest, NegativeCashIsAnEmptySliceAndZeroTotalGivesBareLabels)
     const GraphLayout l = LayoutFor(img);
     // The whole pie is ABC's; no pixel of the second slice's colour anywhere.
     const QPointF c = l.pie.center();
-    EXPECT_EQ(img.pixel(QPointF(c.x() - l.pie.width() / 4, c.y()).toPoint()), GraphColor(9).rgb());
-    int red = 0;
+    EXPECT_EQ(img.pixel(QPointF(c.x() - l.pie.width() / 4, c.y()).toPoint()), PieColor(0).rgb());
+    int second = 0;
     for (int y = 0; y < img.height(); y += 2)
-        red += CountInRow(img, y, 0, img.width() - 1, GraphColor(12));
-    EXPECT_EQ(red, 0);
+        second += CountInRow(img, y, 0, img.width() - 1, PieColor(1));
+    EXPECT_EQ(second, 0);
 }
 
 TEST_F(GraphViewTest, NoDataAvailableDrawsOnlyTheCaption)
@@ -434,6 +436,74 @@ TEST_F(GraphViewTest, SelectDayListsEachDayOnce)
     view->OnCommand(ID_GRAPH_SELECTDAY);
     EXPECT_EQ(dialogs.preselected, 0);
     EXPECT_EQ(view->Graph().GraphTitle.GetValue(), "XYZ, 03/13/25");
+}
+
+TEST_F(GraphViewTest, ALongHistoryIsDrawnColumnByColumn)
+{
+    // 600 days into a window narrower than the days: each pixel column shows its days' range.
+    std::string text;
+    for (int i = 0; i < 600; ++i) {
+        const std::string day = FormatLocalTime(MakeLocalDateTime(2023, 7, 1 + i, 16), "%m/%d/%y");
+        const double close = 100 + (i % 50);
+        text += day + "\t16:00\t" + std::to_string(close) + "\t" + std::to_string(close + 2) +
+                "\t" + std::to_string(close - 2) + "\t" + std::to_string(1000 + i) + "\r\n";
+    }
+    view->resize(400, 300);
+    QApplication::processEvents();
+    EndOfDay(text.c_str());
+    ASSERT_EQ(view->Graph().NumPoints.GetValue(), 600);
+    const QImage img = Render();
+    const GraphLayout l = LayoutFor(img);
+    // Every column of the plot holds bar ink, from the column's lowest low to its highest high.
+    int empty = 0;
+    for (int x = static_cast<int>(l.plot.left()) + 6; x < static_cast<int>(l.plot.right()) - 6; ++x) {
+        bool bInk = false;
+        for (int y = static_cast<int>(l.plot.top()); y < static_cast<int>(l.plot.bottom()); ++y)
+            bInk = bInk || img.pixel(x, y) == GraphColor(1).rgb();
+        empty += !bInk;
+    }
+    EXPECT_EQ(empty, 0);
+    // The window's new size reaches the hit test: the pixel of a point hits that point.
+    const QPointF p = PointPixel(300);
+    MoveTo(p);
+    EXPECT_NEAR(view->Graph().HitDataX.GetValue(), view->Graph().XPosData[0][300].GetValue(), 1.5);
+}
+
+TEST_F(GraphViewTest, RightButtonReleaseOpensTheChartMenu)
+{
+    EndOfDay();
+    std::vector<std::string> items;
+    bool bRangeEnabled = false;
+    // The menu runs its own loop: read it and close it from inside.
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+            if (QMenu* sub = a->menu())
+                for (QAction* b : sub->actions()) {
+                    items.push_back("  " + (b->isSeparator() ? std::string("-")
+                                                             : b->text().toStdString()));
+                    bRangeEnabled = bRangeEnabled || (b->text() == "&All Data" && b->isEnabled());
+                }
+        }
+        menu->close();
+    });
+    const QPointF pos = PointPixel(5);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, pos, Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&Wnd(), &press);
+    EXPECT_EQ(view->Graph().HitStatus.GetValue(), 4);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, pos, Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&Wnd(), &release);
+    const std::vector<std::string> want = {
+        "&Type",           "  &Intraday",      "  &End of Day",    "  &Portfolio",
+        "&Range",          "  &All Data",      "  Last &52 Weeks", "  Last &26 Weeks",
+        "  Last &13 Weeks", "  -",             "  &Custom...",     "Select &Day...",
+        "Moving &Average", "&Limit Lines",     "-",                "&Close"};
+    EXPECT_EQ(items, want);
+    EXPECT_TRUE(bRangeEnabled);
 }
 
 // ---- data tips ----

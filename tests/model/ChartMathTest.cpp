@@ -227,8 +227,10 @@ TEST_F(ChartSeries, NoTimesMeansNoData)
     list.push_back(Rec(0, 10, 11, 9));
     EXPECT_FALSE(BuildEndOfDaySeries(list, s));  // never an axis from 1970
     list.push_back(Rec(MakeLocalDateTime(2025, 3, 3, 16), 10, 11, 9));
+    list.push_back(Rec(kMaxChartTime + 1, 10, 11, 9));  // a year of a damaged line
     ASSERT_TRUE(BuildEndOfDaySeries(list, s));
     EXPECT_EQ(s.Count(), 1);
+    EXPECT_EQ(s.nDateSpan, 7);
     EXPECT_EQ(s.nFirstRecord, 1);
     EXPECT_EQ(s.tOrigin, MakeLocalDateTime(2025, 3, 2));
 }
@@ -259,6 +261,9 @@ TEST_F(ChartSeries, IntradayDayAndAxis)
     HistoryList zero;
     zero.push_back(Rec(0, 10, 0, 0));
     EXPECT_FALSE(BuildIntradaySeries(zero, 0, s));  // time 0: no data
+    list.push_back(Rec(kMaxChartTime + 100, 10, 0, 0));  // damaged: the day before it counts
+    ASSERT_TRUE(BuildIntradaySeries(list, 0, s));
+    EXPECT_EQ(s.Count(), 14);
     EXPECT_FALSE(BuildIntradaySeries(HistoryList{}, 0, s));
 }
 

@@ -32,7 +32,7 @@ const std::set<std::string_view> kStoredNames = {
     "ticker_smoothness", "ticker_format", "view_fullrow", "view_coloricons", "view_grid",
     "view_datatips", "graph_horz", "graph_hgrid", "graph_vgrid", "graph_avgpoints",
     "graph_curvetype", "graph_limitlines", "graph_range", "graph_rangelow", "graph_rangehigh",
-    "lastver", "lastverserver", "lastverint", "version_host", "version_path",
+    "lastver", "lastverserver", "lastverint", "version_host", "version_path", "product_url",
 };
 
 const CTimeZoneState kNewYorkWinter{300, 1};

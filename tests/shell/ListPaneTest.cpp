@@ -22,6 +22,7 @@
 #include "views/ListViewSheet.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -99,6 +100,7 @@ TEST_F(ListPaneTest, TransactionsAndSecuritiesSwapTheListInPlace)
     EXPECT_EQ(list->RowCount(), 1);
     EXPECT_TRUE(Query(ID_VIEW_TRANSACTIONS).checked);
     EXPECT_FALSE(Query(ID_VIEW_SECURITIES).checked);
+    EXPECT_FALSE(frame->CategoryCombo()->isEnabled()) << "categories are for the symbol list";
 
     // Commands reach the shown list: the Sort menu is its own, printing has its rows.
     list->setFocus();
@@ -115,6 +117,7 @@ TEST_F(ListPaneTest, TransactionsAndSecuritiesSwapTheListInPlace)
     EXPECT_TRUE(Query(ID_VIEW_PROPERTIES).enabled);
     list->SelectRows({0});
     EXPECT_TRUE(Query(ID_SYMBOL_ENTERPURCHASE).enabled) << "the Purchase dialog is there";
+    EXPECT_TRUE(Query(ID_SYMBOL_PROPERTIES).enabled) << "and the symbol property sheet";
     EXPECT_TRUE(Query(ID_SYMBOL_DELETE).enabled);
 
     ASSERT_TRUE(Run(ID_VIEW_TRANSACTIONS));
@@ -124,6 +127,7 @@ TEST_F(ListPaneTest, TransactionsAndSecuritiesSwapTheListInPlace)
     ASSERT_EQ(Splitter().PaneCount(), 1);
     EXPECT_EQ(Splitter().Pane(0), frame->ReportView());
     EXPECT_TRUE(Query(ID_VIEW_SECURITIES).checked);
+    EXPECT_TRUE(frame->CategoryCombo()->isEnabled());
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frame->findChild<CTransactionView*>(), nullptr) << "the transactions list is gone";
     EXPECT_EQ(frame->ReportView()->RowCount(), 1);

@@ -13,6 +13,7 @@
 #include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
 #include "shell/WindowPlacement.h"
+#include "ticker/TickerCommands.h"
 #include "views/BaseReportView.h"
 
 #include <QApplication>
@@ -659,16 +660,24 @@ TEST_F(MainFrameTest, ClearAlertCommandsEndTheAlertFromMenuKeysAndTray)
 namespace {
 
 // Answers the next file dialog the frame opens: notes the folder it starts in, then picks the
-// name (a path) or, with an empty one, cancels.
+// name (a path) or, with an empty one, cancels. Any other window that opens afterwards (an
+// overwrite question, a second dialog) is closed and counted, so a fault fails instead of
+// waiting for ever.
 class FileDialogAnswer {
 public:
     explicit FileDialogAnswer(QString name) : m_name(std::move(name))
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dlg)
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dlg = qobject_cast<QFileDialog*>(modal);
+            if (!modal) {
                 return;
-            m_poll.stop();
+            } else if (!dlg || m_answered) {
+                ++unexpected;
+                modal->close();
+                return;
+            }
+            m_answered = true;
             startDir = dlg->directory().absolutePath();
             if (m_name.isEmpty()) {
                 dlg->reject();
@@ -680,11 +689,14 @@ public:
         });
         m_poll.start(10);
     }
+    ~FileDialogAnswer() { EXPECT_EQ(unexpected, 0) << "windows nobody expected"; }
     QString startDir;
+    int unexpected = 0;
 
 private:
     QString m_name;
     QTimer m_poll;
+    bool m_answered = false;
 };
 
 }  // namespace
@@ -954,4 +966,55 @@ TEST_F(MainFrameTest, ASaveFromTheCloseQuestionJoinsTheRecentFiles)
     ASSERT_TRUE(QFile::exists(path));
     EXPECT_EQ(store.ReadString("File1", kRecentFileSection), path.toStdString());
     EXPECT_EQ(store.ReadString("document_path"), path.toStdString());
+}
+
+// The ticker bar: the tick shows it when "displayticker" is set, View > Ticker Bar hides and
+// shows it (the setting follows, so the tick keeps it that way), it gets the current view's
+// symbols without cash, the document's forwarders reach it, and closing stores its placement.
+TEST_F(MainFrameTest, TickerBarFollowsTheSettingTheViewCommandAndTheDocument)
+{
+    store.WriteInt("displayticker", 1);
+    auto f = Make();
+    CTickerCommands* ticker = f->Ticker();
+    ASSERT_TRUE(ticker);
+    CQuotewellDoc& doc = f->Document();
+    CStockInfo* ibm = doc.GetSymbol(doc.AddSymbol("IBM"));
+    doc.AddSymbol("@CASH");
+    CStockInfo* msft = doc.GetSymbol(doc.AddSymbol("MSFT"));
+
+    f->OnTimer();
+    ASSERT_TRUE(ticker->Bar()) << "the tick follows \"displayticker\"";
+    const auto& items = ticker->Bar()->Strip().GetItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->pObject, ibm);
+    EXPECT_EQ(items[1]->pObject, msft);
+    EXPECT_TRUE(f->Router()->Query(ID_VIEW_TICKERBAR).checked);
+
+    // The document's ticker port: a fresh quote marks the item new; a deleted symbol goes,
+    // also when no list row showed it.
+    doc.GetPorts().pTicker->UpdateTickerItem(msft, true);
+    EXPECT_EQ(items[1]->newMark, 1);
+    ASSERT_TRUE(doc.DeleteSymbol(ibm, false));
+    EXPECT_EQ(ticker->Bar()->Strip().GetCount(), 1);
+
+    // View > Ticker Bar hides it, and the next tick leaves it hidden.
+    EXPECT_TRUE(f->Router()->Execute(ID_VIEW_TICKERBAR));
+    EXPECT_FALSE(ticker->Bar());
+    EXPECT_FALSE(f->Settings().m_bDisplayTicker);
+    f->OnTimer();
+    EXPECT_FALSE(ticker->Bar());
+    EXPECT_FALSE(f->Router()->Query(ID_VIEW_TICKERBAR).checked);
+    EXPECT_TRUE(store.ReadBinary("ticker_bar")) << "its placement stored when it went";
+
+    // Shown again; closing the window keeps the setting for the next start.
+    store.Remove("ticker_bar");
+    EXPECT_TRUE(f->Router()->Execute(ID_VIEW_TICKERBAR));
+    ASSERT_TRUE(ticker->Bar());
+    doc.SetModifiedFlag(false);
+    f->show();
+    f->close();
+    EXPECT_EQ(store.ReadInt("displayticker"), 1);
+    const auto block = store.ReadBinary("ticker_bar");
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->size(), 48u);
 }

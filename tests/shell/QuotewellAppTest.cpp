@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <cstdlib>
 
 using namespace tickora;
@@ -58,6 +60,7 @@ protected:
             prompts << QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
             return PromptAnswer::Ok;
         };
+        app->showTipOfTheDay = [this] { ++tips; };
         app->serverParamsDirs = {(m_tmp.path() + (params ? "/params" : "/none")).toStdString()};
         EXPECT_TRUE(app->InitInstance(args));
         return app;
@@ -78,6 +81,7 @@ protected:
     QTemporaryDir m_tmp;
     CMemorySettingsStore store;
     QStringList infos, warnings, prompts, opened;
+    int tips = 0;
     std::vector<std::string> help;
     bool viewerStarts = true;  // whether a browser or viewer can be started
 };
@@ -257,4 +261,27 @@ TEST_F(QuotewellAppTest, HelpAndReleaseNotesSayWhenNoBrowserStarts)
     EXPECT_TRUE(text.startsWith("Tickora release notes"));
     EXPECT_TRUE(text.contains("Tray icon with Update All, Clear All Alerts and Exit"));
     EXPECT_FALSE(text.contains("\\par")) << "no markup";
+}
+
+TEST_F(QuotewellAppTest, TipOfTheDayAndTheWizardReminderAtStartUp)
+{
+    store.WriteInt("profile_version", 3);
+    {
+        auto app = Start({});
+        EXPECT_EQ(tips, 1) << "shown unless the user turned it off";
+        EXPECT_TRUE(prompts.isEmpty()) << "the wizard asked today: no reminder";
+    }
+    tips = 0;
+    store.WriteInt("StartUp", 1, "Tip");
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    store.WriteInt("lastver", now - 20 * 86400);
+    store.WriteInt("lastverint", 15);
+    {
+        auto app = Start({});
+        EXPECT_EQ(tips, 0);
+        ASSERT_EQ(prompts.size(), 1);
+        EXPECT_TRUE(prompts[0].startsWith("It has been 20 days since you last ran the Software Update Wizard."))
+            << prompts[0].toStdString();
+        EXPECT_FALSE(app->MainFrame()->Scheduler().Stopped()) << "network work is back after the question";
+    }
 }

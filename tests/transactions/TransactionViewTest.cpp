@@ -180,6 +180,19 @@ TEST(TransactionView, RowsFollowAddCorrectAndRefill)
     EXPECT_EQ(h.view->RowCount(), 0);
 }
 
+TEST(TransactionView, ADocumentWithTransactionsButNoSymbolsIsEmptiedSafely)
+{
+    Harness h;
+    h.Add(kJan2, "IBM", TRANS_SELL, 1, 10, 12);
+    h.doc.DeleteAllSymbols();
+    h.doc.UpdateAllViews(nullptr, HINT_FULL_REBUILD);
+    h.Open();
+    ASSERT_EQ(h.view->RowCount(), 1);
+    h.doc.DeleteContents();
+    EXPECT_EQ(h.view->RowCount(), 0) << "no row may point at a freed transaction";
+    h.view->grab();
+}
+
 TEST(TransactionView, SortsByEveryKindTogglesAndMarksTheDocument)
 {
     Harness h;

@@ -39,7 +39,7 @@ public:
     {
         log.push_back(p ? "-" + p->m_strSymbol : std::string("-*"));
     }
-    void UpdateTickerItem(CStockInfo* p) override { log.push_back("~" + p->m_strSymbol); }
+    void UpdateTickerItem(CStockInfo* p, bool) override { log.push_back("~" + p->m_strSymbol); }
     std::vector<std::string> log;
 };
 

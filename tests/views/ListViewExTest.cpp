@@ -215,6 +215,33 @@ TEST_F(ListViewExFixture, TitleTipForCutTextsOnlyAfterTheyAreSwitchedOn)
     EXPECT_EQ(hover(5, 2), QString()) << "a text that fits hides the tip";
 }
 
+TEST_F(ListViewExFixture, TitleTipTextSitsWhereTheCellDrawsIt)
+{
+    view.activateWindow();
+    view.setFocus();
+    QApplication::processEvents();
+    view.SetTitleTips(true);
+    view.header()->resizeSection(1, 20);
+    const QPoint pt = CellCenter(5, 1);
+    QMouseEvent move(QEvent::MouseMove, pt, view.viewport()->mapToGlobal(pt), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    ASSERT_TRUE(view.IsTitleTipShown());
+    const QRect cell = view.visualRect(model.index(5, 1));
+    const QPoint cellOnScreen = view.viewport()->mapToGlobal(cell.topLeft());
+    const QRect tip = view.TitleTip().geometry();
+    // The list draws a cell's text 6 pixels in; the tip's text is 2 pixels inside the tip.
+    EXPECT_EQ(tip.left() + 2, cellOnScreen.x() + 6);
+    EXPECT_EQ(tip.top(), cellOnScreen.y());
+    EXPECT_EQ(tip.height(), cell.height());
+    EXPECT_EQ(tip.width(), view.fontMetrics().horizontalAdvance(QStringLiteral("r5c1")) + 5 + 2);
+
+    // A key hides it.
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&view, &key);
+    EXPECT_FALSE(view.IsTitleTipShown());
+}
+
 TEST_F(ListViewExFixture, EditorIsRefusedOutsideTheList)
 {
     EXPECT_EQ(view.EditSubLabel(40, 0), nullptr);
