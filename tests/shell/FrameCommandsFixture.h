@@ -1,6 +1,7 @@
 // A main window for the tests of its commands: a good Server Parameters file, no tray, the
-// data folder in a temporary directory, and every message box answered by the test (noted in
-// `told`; questions get `answer`). AnswerNext answers the next modal dialog of a class.
+// data and configuration folders in a temporary directory, and every message box answered by
+// the test (noted in `told`; questions get `answer`). AnswerNext answers the modal dialogs of
+// a class.
 #pragma once
 
 #include "quotes/ServerParamsCodec.h"
@@ -30,6 +31,8 @@ protected:
     {
         ASSERT_TRUE(m_tmp.isValid());
         ::setenv("XDG_DATA_HOME", QFile::encodeName(m_tmp.path() + "/data").constData(), 1);
+        // The file dialogs keep their history there; none of it outlives the test.
+        ::setenv("XDG_CONFIG_HOME", QFile::encodeName(m_tmp.path() + "/config").constData(), 1);
         CTrayNotifyIcon::SetAvailableForTesting(0);
         QDir().mkpath(m_tmp.path() + "/params");
         QFile f(m_tmp.path() + "/params/tkr.dat");
