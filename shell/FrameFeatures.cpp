@@ -9,6 +9,8 @@
 #include "printing/ListPrintService.h"
 #include "shell/PrefsFeature.h"
 #include "quotes/QuoteScraper.h"
+#include "quotes/QuoteServer.h"
+#include "symbolsheet/SymbolLookupDlg.h"
 #include "quotes/UpdateScheduler.h"
 #include "views/SymbolCommands.h"
 #include "views/SymbolDownload.h"
@@ -105,6 +107,19 @@ void CFrameFeatures::Register(CCommandRouter& router)
         return DownloadBody(CUpdateWizardFeature::FetchContext(m_frame), url, &m_frame);
     };
     symbols.historyTemplate = [this] { return m_frame.HistoryTemplate(); };
+    symbols.lookup = [this] {
+        CSymbolLookupContext lookup;
+        lookup.fetch = CUpdateWizardFeature::FetchContext(m_frame);
+        lookup.pDoc = &m_frame.Document();
+        lookup.pSettings = &m_frame.Settings();
+        lookup.pServers = &m_frame.Servers();
+        lookup.promptServerCredentials = [this](CQuoteServer& s) {
+            return m_frame.Prompts().PromptForCredentials(s.m_strName, s.m_strCredentials,
+                                                          "Authentication Required");
+        };
+        CSymbolLookupDlg dlg(std::move(lookup), &m_frame);
+        dlg.DoModal();
+    };
     Add<CSymbolCommands>(std::move(symbols));
 
     // New, Delete and Rename Category; the category combo follows the panes.
