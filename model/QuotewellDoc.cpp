@@ -691,9 +691,9 @@ bool CQuotewellDoc::ImportSymbolList(const std::string& path)
     return importexport::ImportSymbolList(*this, path);
 }
 
-void CQuotewellDoc::ImportSymbolLines(std::string_view text)
+int CQuotewellDoc::ImportSymbolLines(std::string_view text)
 {
-    importexport::ImportSymbolLines(*this, text);
+    return importexport::ImportSymbolLines(*this, text);
 }
 
 bool CQuotewellDoc::ImportHistoryData(const std::string& path, const CExportFormat* pFormat)
@@ -701,9 +701,10 @@ bool CQuotewellDoc::ImportHistoryData(const std::string& path, const CExportForm
     return importexport::ImportHistoryData(*this, path, pFormat);
 }
 
-bool CQuotewellDoc::ImportHistoryLines(std::string_view text, const CExportFormat* pFormat)
+bool CQuotewellDoc::ImportHistoryLines(std::string_view text, const CExportFormat* pFormat,
+                                       int* pSymbolLines)
 {
-    return importexport::ImportHistoryLines(*this, text, pFormat);
+    return importexport::ImportHistoryLines(*this, text, pFormat, pSymbolLines);
 }
 
 bool CQuotewellDoc::ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,

@@ -235,10 +235,11 @@ public:
                        const CExportFormat* pFormat, std::string* pError = nullptr);
     static bool IsSymbolLine(std::string_view text);
     bool ImportSymbolList(const std::string& path);
-    void ImportSymbolLines(std::string_view text);  // the text of a symbol list
+    int ImportSymbolLines(std::string_view text);  // the text of a symbol list; lines taken
     // false when the file cannot be read or an end-of-day file cannot be written.
     bool ImportHistoryData(const std::string& path, const CExportFormat* pFormat);
-    bool ImportHistoryLines(std::string_view text, const CExportFormat* pFormat);
+    bool ImportHistoryLines(std::string_view text, const CExportFormat* pFormat,
+                            int* pSymbolLines = nullptr);
     // One symbol's history lines from the text of a file.
     bool ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,
                              const CExportFormat* pFormat);

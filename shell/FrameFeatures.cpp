@@ -1,7 +1,9 @@
 #include "shell/FrameFeatures.h"
 
 #include "charts/GraphPaneCommands.h"
+#include "shell/CategoryCommands.h"
 #include "shell/CommandRouter.h"
+#include "shell/FileCommands.h"
 #include "shell/FramePanes.h"
 #include "shell/MainFrame.h"
 #include "printing/ListPrintService.h"
@@ -119,6 +121,12 @@ void CFrameFeatures::Register(CCommandRouter& router)
         dlg.DoModal();
     };
     Add<CSymbolCommands>(std::move(symbols));
+
+    // New, Delete and Rename Category; the category combo follows the panes.
+    auto& categories = Add<CCategoryCommands>(m_frame);
+    router.AddIdleHandler(&categories, [&categories] { categories.UpdateComboState(); });
+    // Import and Set Password.
+    Add<CFileCommands>(m_frame);
 
     // The chart pane's commands, over the window's splitter.
     Add<CGraphPaneCommands>(*m_frame.Panes(), m_frame.Document(), m_frame.Settings());

@@ -1,6 +1,7 @@
 #include "shell/FramePanes.h"
 
 #include "charts/GraphView.h"
+#include "controls/InPlaceEdit.h"
 #include "model/VersionCode.h"
 #include "platform/Codec.h"
 #include "shell/CommandRouter.h"
@@ -162,6 +163,16 @@ CListViewEx* CFramePanes::ActiveList() const
     if (CTransactionView* t = FindTransactionView())
         return t;
     return HasReportView() ? &m_list : nullptr;
+}
+
+void CFramePanes::EndCellEdit()
+{
+    if (QWidget* pane = m_splitter.ActivePane())
+        pane->setFocus(Qt::OtherFocusReason);
+    for (const CListViewEx* list : {static_cast<CListViewEx*>(&m_list),
+                                    static_cast<CListViewEx*>(FindTransactionView())})
+        if (CInPlaceEdit* editor = list ? list->ActiveEditor() : nullptr)
+            editor->EndEdit(false);
 }
 
 void CFramePanes::DetachViews()

@@ -48,6 +48,9 @@ public:
     // that is shown; null while only a chart is shown.
     CListViewEx* ActiveList() const;
     CListPrintService& PrintService() const { return *m_print; }
+    // A menu opens: the active pane takes the keyboard focus, which ends an open cell edit as
+    // a focus loss does (it is committed); without an active window the edit is ended here.
+    void EndCellEdit();
     // How a symbol's alert state is tested again after its limits changed in a property sheet.
     void SetCheckAlert(std::function<void(CStockInfo&)> check)
     {
