@@ -1,10 +1,15 @@
 // bench-deps: tk_model
 // The portfolio files at the sizes a large user reaches: opening and saving a document of
-// 5,000 symbols and 50,000 transactions (targets: under 25 ms each), reading a 10,000-line
-// end-of-day file (under 5 ms), importing a 10,000-line history file into a symbol that
-// already has 10,000 days (under 50 ms), and importing a 10,000-line symbol list into a
-// category view of 10,000 members (linear, not a search of the member list per line).
+// 5,000 symbols and 50,000 transactions, reading a 10,000-line end-of-day file, importing a
+// 10,000-line history file into a symbol that already has 10,000 days, and importing a
+// 10,000-line symbol list into a category view of 10,000 members (linear, not a search of the
+// member list per line).
+//
+// Each of the first three has a floor beside it: copying and scanning the same bytes (and,
+// for the import, writing the file it writes). Targets: open within 10 times its floor, the
+// end-of-day read within 5 times, the import within 10 times.
 #include "model/DocumentFile.h"
+#include "model/FileIo.h"
 #include "model/HistoryFile.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
@@ -12,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +89,34 @@ void BM_OpenDocumentImage(benchmark::State& state)
 }
 BENCHMARK(BM_OpenDocumentImage)->Unit(benchmark::kMillisecond);
 
+// A copy of the bytes and one pass over them (memchr for every line break): what no reader
+// of these bytes can beat.
+std::size_t CopyAndScan(std::string_view bytes)
+{
+    const std::string copy(bytes);
+    std::size_t lines = 0;
+    const char* p = copy.data();
+    const char* const end = p + copy.size();
+    while (p < end) {
+        const void* hit = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (!hit)
+            break;
+        p = static_cast<const char*>(hit) + 1;
+        ++lines;
+    }
+    return lines;
+}
+
+void BM_OpenDocumentImageFloor(benchmark::State& state)
+{
+    CQuotewellDoc source;
+    FillLargeDocument(source);
+    const std::string image = *WriteStkImage(source);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CopyAndScan(image));
+}
+BENCHMARK(BM_OpenDocumentImageFloor)->Unit(benchmark::kMillisecond);
+
 void BM_OpenDocumentFile(benchmark::State& state)
 {
     CQuotewellDoc source;
@@ -146,6 +180,19 @@ void BM_ReadEndOfDayFile(benchmark::State& state)
 }
 BENCHMARK(BM_ReadEndOfDayFile)->Unit(benchmark::kMillisecond);
 
+void BM_ReadEndOfDayFileFloor(benchmark::State& state)
+{
+    const std::string path = TempPath("eod-floor.txt");
+    std::ofstream(path, std::ios::binary) << EndOfDayLines(10000, 631213200, 1);
+    for (auto _ : state) {
+        std::string text;
+        ReadWholeFile(path, text, nullptr);
+        benchmark::DoNotOptimize(CopyAndScan(text));
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadEndOfDayFileFloor)->Unit(benchmark::kMillisecond);
+
 // 10,000 import lines, one per day, interleaved with the 10,000 days of the series: every
 // other line is a day the series has, the rest are new days between them.
 void BM_ImportHistory(benchmark::State& state)
@@ -186,6 +233,25 @@ void BM_ImportHistory(benchmark::State& state)
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_ImportHistory)->Unit(benchmark::kMillisecond);
+
+// The import's input copied and scanned, and the end-of-day file it writes (15,000 lines)
+// written the same way.
+void BM_ImportHistoryFloor(benchmark::State& state)
+{
+    NewYork();
+    std::string lines;
+    for (int i = 0; i < 10000; ++i)
+        lines += "MSFT,d," + FormatLocalTime(631213200 + static_cast<Time64>(i) * 86400,
+                                             "%m/%d/%y") + ",94.5,96,94,95.5,12346,0\n";
+    const std::string output = EndOfDayLines(15000, 631213200, 1);
+    const std::string path = TempPath("import-floor.txt");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CopyAndScan(lines));
+        WriteFileAtomic(path, output, nullptr);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ImportHistoryFloor)->Unit(benchmark::kMillisecond);
 
 // Half the lines name members already in the category, half are new symbols.
 void BM_ImportSymbolListIntoCategory(benchmark::State& state)

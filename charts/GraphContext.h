@@ -10,6 +10,7 @@
 #include <vector>
 
 class QAction;
+class QPrinter;
 class QWidget;
 
 namespace tickora {
@@ -51,6 +52,10 @@ struct CGraphContext {
     std::function<bool(CStockInfo* pSymbol)> editSymbol;
     // Whether a window of the program has the keyboard focus (the data tips show only then).
     std::function<bool()> hasFocus;
+    // The program's printer (so Print Setup holds for the chart too); null: one of its own.
+    std::function<QPrinter*()> printer;
+    // Runs the print dialogs modally (the frame's rule); empty: they just run.
+    std::function<int(const std::function<int()>&)> runModal;
     std::string strAppTitle = "Tickora";
     std::string strVersion;  // the frame's version text
 };

@@ -615,21 +615,31 @@ void CGraphView::PrintPage(QPainter& painter, int nPage)
 
 void CGraphView::OnFilePrint(bool bPreview)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFromTo(1, 1);
+    std::unique_ptr<QPrinter> own;
+    QPrinter* printer = m_ctx.printer ? m_ctx.printer() : nullptr;
+    if (!printer) {
+        own = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer = own.get();
+    }
+    // The chart is one page.
+    printer->setFromTo(1, 1);
+    auto modal = [this](const std::function<int()>& dialog) {
+        return m_ctx.runModal ? m_ctx.runModal(dialog) : dialog();
+    };
     auto print = [this](QPrinter* p) {
         QPainter painter(p);
-        PrintPage(painter, 1);
+        if (painter.isActive())
+            PrintPage(painter, 1);
     };
     if (bPreview) {
-        QPrintPreviewDialog dlg(&printer, this);
+        QPrintPreviewDialog dlg(printer, this);
         connect(&dlg, &QPrintPreviewDialog::paintRequested, this, print);
-        dlg.exec();
+        modal([&] { return dlg.exec(); });
         return;
     }
-    QPrintDialog dlg(&printer, this);
-    if (dlg.exec() == QDialog::Accepted)
-        print(&printer);
+    QPrintDialog dlg(printer, this);
+    if (modal([&] { return dlg.exec(); }) == QDialog::Accepted)
+        print(printer);
 }
 
 bool CGraphView::OnCommand(unsigned id)
@@ -747,16 +757,20 @@ void CGraphView::OnGraphMouseMove()
     const Time64 t = HitTime(x, m_nXShift, m_nSecondsPerUnit, m_tOrigin);
     const CDisplayFormat fmt = CDisplayFormat::FromSettings(Settings(), Now());
     if (IsIntradayKind()) {
-        // Same minute as the time under the pointer, among the charted points.
+        // The first charted record in the minute under the pointer. The charted records are
+        // one run of the series in time order, so the search is a binary one.
         const HistoryList& list = m_pShown->m_intraday;
+        if (m_pointMap.empty() || m_pointMap.back() >= list.size())
+            return;
         const Time64 minute = t - ((t % 60) + 60) % 60;
-        for (std::uint32_t idx : m_pointMap) {
-            const CHistoryRecord* r = CStockInfo::GetArrayItem(list, static_cast<int>(idx));
-            if (r && r->m_tTime - ((r->m_tTime % 60) + 60) % 60 == minute) {
-                m_strTip = BuildDataTipText(TipKind::Intraday, *r, nullptr, *m_pShown, fmt);
-                StartDataTip(false);
-                return;
-            }
+        const auto first = list.begin() + m_pointMap.front();
+        const auto last = list.begin() + m_pointMap.back() + 1;
+        const auto it = std::lower_bound(first, last, minute, [](const auto& r, Time64 m) {
+            return r->m_tTime < m;
+        });
+        if (it != last && (*it)->m_tTime < minute + 60) {
+            m_strTip = BuildDataTipText(TipKind::Intraday, **it, nullptr, *m_pShown, fmt);
+            StartDataTip(false);
         }
     } else if (IsEndOfDayKind()) {
         const HistoryList& list = m_pShown->m_endOfDay;

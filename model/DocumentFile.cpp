@@ -239,6 +239,7 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
 
     const bool bForceUpper = doc.GetSettings().m_bForceUpper;
     const std::uint32_t nSymbols = r.ReadDwordCount(MinSymbolBytes(schema));
+    doc.ReserveSymbols(nSymbols);
     for (std::uint32_t i = 0; i < nSymbols; ++i) {
         auto s = std::make_unique<CStockInfo>();
         s->Init();
@@ -296,12 +297,8 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
             r.ReadNonNullObjectTag(kStkTransactionClass);
             list.push_back(ReadTransaction(r));
         }
-        // Stored in date order; a file out of order is put in order once, not by moving the
-        // list at every insertion.
-        std::stable_sort(list.begin(), list.end(),
-                         [](const auto& a, const auto& b) { return a->m_tDate < b->m_tDate; });
-        for (auto& t : list)
-            doc.AddTransaction(std::move(t));
+        // Stored in date order; a file out of order is put in order once.
+        doc.AddTransactions(std::move(list));
     }
     if (!r.AtEnd())
         r.Fail("data after the end of the document");

@@ -48,7 +48,7 @@ public:
     virtual void SetStatusText(std::string_view text) = 0;
 };
 
-enum class PromptButtons { Ok, YesNo, YesNoCancel };
+enum class PromptButtons { Ok, YesNo, YesNoCancel, OkCancel };
 enum class PromptAnswer { Ok, Yes, No, Cancel };
 
 class IPromptPort {

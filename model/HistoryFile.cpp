@@ -111,6 +111,50 @@ double HistoryNumber(std::string_view s)
     return bNegative ? -v : v;
 }
 
+// Up to nMax digits at text[pos], as a number; false when there are none or more.
+bool ReadDigits(std::string_view text, std::size_t& pos, std::size_t nMax, int& value)
+{
+    const std::size_t start = pos;
+    int v = 0;
+    while (pos < text.size() && pos - start < nMax + 1 && text[pos] >= '0' && text[pos] <= '9')
+        v = v * 10 + (text[pos++] - '0');
+    if (pos == start || pos - start > nMax)
+        return false;
+    value = v;
+    return true;
+}
+
+// The date and time fields as the program writes them ("12/17/97", "16:30") are read here at
+// once; they give exactly what ScanDateTime gives them. Anything else goes to ScanDateTime.
+void ScanHistoryDate(std::string_view field, std::tm& tm)
+{
+    std::size_t pos = 0;
+    int month = 0, day = 0, year = 0;
+    if (ReadDigits(field, pos, 2, month) && pos < field.size() && field[pos++] == '/' &&
+        ReadDigits(field, pos, 2, day) && pos < field.size() && field[pos++] == '/' &&
+        ReadDigits(field, pos, 4, year) && pos == field.size()) {
+        tm.tm_mon = month - 1;
+        tm.tm_mday = day;
+        const int nYear = ExpandTwoDigitYear(year);
+        tm.tm_year = nYear >= 1900 ? nYear - 1900 : nYear;
+        return;
+    }
+    ScanDateTime(field, 0, &tm);
+}
+
+void ScanHistoryTime(std::string_view field, std::tm& tm)
+{
+    std::size_t pos = 0;
+    int hour = 0, minute = 0;
+    if (ReadDigits(field, pos, 2, hour) && pos < field.size() && field[pos++] == ':' &&
+        ReadDigits(field, pos, 2, minute) && pos == field.size()) {
+        tm.tm_hour = hour;
+        tm.tm_min = minute;
+        return;
+    }
+    ScanDateTime(field, 0, &tm);
+}
+
 }  // namespace
 
 void ParseHistoryText(std::string_view text, HistoryList& records, std::string_view separators,
@@ -121,13 +165,14 @@ void ParseHistoryText(std::string_view text, HistoryList& records, std::string_v
     LocalTimeReader clock;
     std::tm day{};
     bool bHavePrevious = false;
+    const CFieldSplitter splitter(separators);
 
     ForEachLine(text, [&](std::string_view line) {
-        const int n = SplitFieldViews(line, fields, separators);
+        const int n = splitter.Split(line, fields);
         if (n < 6)
             return;
-        ScanDateTime(fields[0], 0, &buffer);
-        ScanDateTime(fields[1], 0, &buffer);
+        ScanHistoryDate(fields[0], buffer);
+        ScanHistoryTime(fields[1], buffer);
         std::tm local;
         const Time64 t = clock.Convert(buffer, local);
         const bool bSameDay = bHavePrevious && local.tm_year == day.tm_year &&

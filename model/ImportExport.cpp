@@ -64,7 +64,7 @@ bool ImportSymbolList(CQuotewellDoc& doc, const std::string& path)
     return true;
 }
 
-void ImportSymbolLines(CQuotewellDoc& doc, std::string_view text)
+int ImportSymbolLines(CQuotewellDoc& doc, std::string_view text)
 {
     int nUnique = 0, nDuplicates = 0;
     // Into a category view every line joins the category as AddToCategory would, but its
@@ -95,6 +95,7 @@ void ImportSymbolLines(CQuotewellDoc& doc, std::string_view text)
     });
     doc.SetStatusText(SubstituteArgs(kImportSymbolsDoneText,
                                  {std::to_string(nUnique), std::to_string(nDuplicates)}));
+    return nUnique + nDuplicates;
 }
 
 // ---- history imports ----
@@ -187,8 +188,11 @@ bool ImportHistoryData(CQuotewellDoc& doc, const std::string& path, const CExpor
     return ImportHistoryLines(doc, text, pFormat);
 }
 
-bool ImportHistoryLines(CQuotewellDoc& doc, std::string_view text, const CExportFormat* pFormat)
+bool ImportHistoryLines(CQuotewellDoc& doc, std::string_view text, const CExportFormat* pFormat,
+                        int* pSymbolLines)
 {
+    if (pSymbolLines)
+        *pSymbolLines = 0;
     if (!pFormat)
         return false;
     const std::string eodDir = doc.GetEndOfDayDirectory();
@@ -218,6 +222,8 @@ bool ImportHistoryLines(CQuotewellDoc& doc, std::string_view text, const CExport
             scratch.Init();
             return;
         }
+        if (pSymbolLines)
+            ++*pSymbolLines;
         const int nIndex = doc.FindSymbol(scratch.m_strSymbol);
         if (nIndex < 0) {
             const std::string question =

@@ -28,12 +28,15 @@ bool ExportSymbols(const CQuotewellDoc& doc, const std::string& path, const Symb
 bool IsSymbolLine(std::string_view text);
 // false when the file cannot be read.
 bool ImportSymbolList(CQuotewellDoc& doc, const std::string& path);
-void ImportSymbolLines(CQuotewellDoc& doc, std::string_view text);
+// The number of lines that named a symbol (the unique ones and the duplicates).
+int ImportSymbolLines(CQuotewellDoc& doc, std::string_view text);
 
 // History lines of many symbols merged into their end-of-day files. false when the file
 // cannot be read or an end-of-day file cannot be written (the user is told which).
 bool ImportHistoryData(CQuotewellDoc& doc, const std::string& path, const CExportFormat* pFormat);
-bool ImportHistoryLines(CQuotewellDoc& doc, std::string_view text, const CExportFormat* pFormat);
+// pSymbolLines (when given) receives the number of lines that named a symbol.
+bool ImportHistoryLines(CQuotewellDoc& doc, std::string_view text, const CExportFormat* pFormat,
+                        int* pSymbolLines = nullptr);
 // One symbol's quoted history lines merged into its end-of-day file; false when the file
 // cannot be written (the user is told).
 bool ImportSymbolHistory(CQuotewellDoc& doc, CStockInfo* pSymbol, std::string_view source,

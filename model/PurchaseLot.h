@@ -2,7 +2,10 @@
 // shares) at one price on one day. A symbol's holding is the list of its tranches.
 #pragma once
 
+#include "model/ObjectPool.h"
 #include "model/TimeUtil.h"
+
+#include <cstddef>
 
 namespace tickora {
 
@@ -14,6 +17,13 @@ public:
     double m_dCommission = 0;
     double m_dReserved = 0;    // stored, copied and compared; no other use
     Time64 m_tCreated = 0;     // equals the creation stamp of the transaction recording it
+
+    // Taken from the pool of tranches: a large portfolio holds them by the ten thousand.
+    static void* operator new(std::size_t n) { return PooledStorage<CPurchaseLot>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n)
+    {
+        PooledStorage<CPurchaseLot>::Free(p, n);
+    }
 
     bool IsEqual(const CPurchaseLot& other) const;
     void CopyFrom(const CPurchaseLot& other) { *this = other; }

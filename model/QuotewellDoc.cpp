@@ -109,12 +109,20 @@ void CQuotewellDoc::ReindexSymbols()
     RebuildSymbolIndex();
 }
 
+void CQuotewellDoc::ReserveSymbols(std::size_t nSymbols)
+{
+    m_symbols.reserve(nSymbols);
+    m_ownedSymbols.reserve(nSymbols);
+    m_symbolPos.reserve(nSymbols);
+    m_firstByText.reserve(nSymbols);
+}
+
 CStockInfo* CQuotewellDoc::AdoptSymbol(std::unique_ptr<CStockInfo> pSymbol)
 {
-    if (!pSymbol || m_ownedSymbols.count(pSymbol.get()))
+    if (!pSymbol || m_symbolPos.count(pSymbol.get()))
         return nullptr;
     CStockInfo* p = pSymbol.get();
-    m_ownedSymbols.emplace(p, std::move(pSymbol));
+    m_ownedSymbols.push_back(std::move(pSymbol));
     m_symbols.push_back(p);
     IndexAppended(GetSymbolCount() - 1);
     return p;
@@ -166,7 +174,8 @@ bool CQuotewellDoc::DeleteSymbol(CStockInfo* pSymbol, bool bDeleteHistoryFiles)
     for (auto& [id, members] : m_members)
         std::erase(members, pSymbol);
     m_symbols.erase(m_symbols.begin() + nIndex);
-    m_ownedSymbols.erase(pSymbol);
+    // Last: the views and lists above are done with the record.
+    std::erase_if(m_ownedSymbols, [pSymbol](const auto& owned) { return owned.get() == pSymbol; });
     RebuildSymbolIndex();
     SetModifiedFlag();
     return true;
@@ -396,6 +405,33 @@ CTransaction* CQuotewellDoc::AddTransaction(std::unique_ptr<CTransaction> pTrans
     return p;
 }
 
+void CQuotewellDoc::AddTransactions(std::vector<std::unique_ptr<CTransaction>> list)
+{
+    std::erase(list, nullptr);
+    if (list.empty())
+        return;
+    auto byDate = [](const std::unique_ptr<CTransaction>& a,
+                     const std::unique_ptr<CTransaction>& b) { return a->m_tDate < b->m_tDate; };
+    // A file the program wrote holds its transactions in date order: nothing to sort.
+    if (!std::is_sorted(list.begin(), list.end(), byDate))
+        std::stable_sort(list.begin(), list.end(), byDate);
+    const bool bAfterAll = m_transactions.empty() ||
+                           m_transactions.back()->m_tDate <= list.front()->m_tDate;
+    const auto middle = static_cast<std::ptrdiff_t>(m_transactions.size());
+    if (m_transactions.empty()) {
+        m_transactions = std::move(list);
+    } else {
+        m_transactions.reserve(m_transactions.size() + list.size());
+        for (auto& t : list)
+            m_transactions.push_back(std::move(t));
+        // Equal dates: the ones already here first, as adding one by one would place them.
+        if (!bAfterAll)
+            std::inplace_merge(m_transactions.begin(), m_transactions.begin() + middle,
+                               m_transactions.end(), byDate);
+    }
+    SetModifiedFlag();
+}
+
 CTransaction* CQuotewellDoc::GetTransaction(int nIndex) const
 {
     return CStockInfo::GetArrayItem(m_transactions, nIndex);
@@ -481,12 +517,8 @@ void CQuotewellDoc::ConvertLotsToTransactions()
             added.push_back(std::move(t));
         }
     }
-    // In date order first (equal dates keep their order), so that each insertion appends
-    // instead of moving the list: an old file may hold very many tranches.
-    std::stable_sort(added.begin(), added.end(),
-                     [](const auto& a, const auto& b) { return a->m_tDate < b->m_tDate; });
-    for (auto& t : added)
-        AddTransaction(std::move(t));
+    // All at once: an old file may hold very many tranches.
+    AddTransactions(std::move(added));
 }
 
 // ---- view profiles ----
@@ -643,9 +675,9 @@ bool CQuotewellDoc::ImportSymbolList(const std::string& path)
     return importexport::ImportSymbolList(*this, path);
 }
 
-void CQuotewellDoc::ImportSymbolLines(std::string_view text)
+int CQuotewellDoc::ImportSymbolLines(std::string_view text)
 {
-    importexport::ImportSymbolLines(*this, text);
+    return importexport::ImportSymbolLines(*this, text);
 }
 
 bool CQuotewellDoc::ImportHistoryData(const std::string& path, const CExportFormat* pFormat)
@@ -653,9 +685,10 @@ bool CQuotewellDoc::ImportHistoryData(const std::string& path, const CExportForm
     return importexport::ImportHistoryData(*this, path, pFormat);
 }
 
-bool CQuotewellDoc::ImportHistoryLines(std::string_view text, const CExportFormat* pFormat)
+bool CQuotewellDoc::ImportHistoryLines(std::string_view text, const CExportFormat* pFormat,
+                                       int* pSymbolLines)
 {
-    return importexport::ImportHistoryLines(*this, text, pFormat);
+    return importexport::ImportHistoryLines(*this, text, pFormat, pSymbolLines);
 }
 
 bool CQuotewellDoc::ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,
@@ -723,6 +756,7 @@ void CQuotewellDoc::SwapContents(CQuotewellDoc& other)
     swap(m_strPathName, other.m_strPathName);
     swap(m_symbols, other.m_symbols);
     swap(m_ownedSymbols, other.m_ownedSymbols);
+    swap(m_diskState, other.m_diskState);
     swap(m_symbolPos, other.m_symbolPos);
     swap(m_firstByText, other.m_firstByText);
     swap(m_portfolio, other.m_portfolio);

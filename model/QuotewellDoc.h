@@ -95,6 +95,8 @@ public:
     // Appends a record as it is, without looking for its text (document readers); the
     // document is not marked modified.
     CStockInfo* AdoptSymbol(std::unique_ptr<CStockInfo> pSymbol);
+    // Room for that many symbols in the list and its indexes (document readers).
+    void ReserveSymbols(std::size_t nSymbols);
     bool DeleteSymbol(CStockInfo* pSymbol, bool bDeleteHistoryFiles);
     bool RenameSymbol(CStockInfo* pSymbol, std::string_view newText);
     // Tells the views first: HINT_SYMBOL_DELETED without a record, every symbol is going.
@@ -142,6 +144,9 @@ public:
     // ---- transactions (date order) ----
     int GetTransactionCount() const { return static_cast<int>(m_transactions.size()); }
     CTransaction* AddTransaction(std::unique_ptr<CTransaction> pTransaction);
+    // Many at once (document readers): the same order as adding each in turn, in one pass
+    // when the list is in date order already. Null entries are dropped.
+    void AddTransactions(std::vector<std::unique_ptr<CTransaction>> list);
     CTransaction* GetTransaction(int nIndex) const;
     int GetTransactionIndex(const CTransaction* pTransaction) const;
     int FindTransactionOnDay(std::string_view symbol, int nType, Time64 day) const;
@@ -174,9 +179,9 @@ public:
     // Empties the document; the credentials stay.
     void DeleteContents();
     // Exchanges everything a file holds (records, categories, transactions, profiles,
-    // formats, credentials, path and modified flag) with another document; ports, settings,
-    // views and file locations stay with each. An open reads into a fresh document and takes
-    // its contents only when the read succeeded.
+    // formats, credentials, path, modified flag and the file's stamp) with another document;
+    // ports, settings, views and file locations stay with each. An open reads into a fresh
+    // document and takes its contents only when the read succeeded.
     void SwapContents(CQuotewellDoc& other);
     // Before the document closes: offers the end-of-day save, saves without asking with
     // "save_onexit", else asks. false abandons the close. Never true after a failed save.
@@ -226,10 +231,11 @@ public:
                        const CExportFormat* pFormat, std::string* pError = nullptr);
     static bool IsSymbolLine(std::string_view text);
     bool ImportSymbolList(const std::string& path);
-    void ImportSymbolLines(std::string_view text);  // the text of a symbol list
+    int ImportSymbolLines(std::string_view text);  // the text of a symbol list; lines taken
     // false when the file cannot be read or an end-of-day file cannot be written.
     bool ImportHistoryData(const std::string& path, const CExportFormat* pFormat);
-    bool ImportHistoryLines(std::string_view text, const CExportFormat* pFormat);
+    bool ImportHistoryLines(std::string_view text, const CExportFormat* pFormat,
+                            int* pSymbolLines = nullptr);
     // One symbol's history lines from the text of a file.
     bool ImportSymbolHistory(CStockInfo* pSymbol, std::string_view source,
                              const CExportFormat* pFormat);
@@ -264,7 +270,7 @@ private:
     std::string m_strPathName;
 
     SymbolList m_symbols;  // stored order
-    std::unordered_map<const CStockInfo*, std::unique_ptr<CStockInfo>> m_ownedSymbols;
+    std::vector<std::unique_ptr<CStockInfo>> m_ownedSymbols;  // in no particular order
     std::unordered_map<const CStockInfo*, int> m_symbolPos;
     struct TextHash {
         using is_transparent = void;

@@ -32,52 +32,6 @@ void CStkArchiveReader::Fail(const std::string& what, StkFault fault) const
     throw CStkFormatError(what + " at offset " + std::to_string(m_pos), fault);
 }
 
-void CStkArchiveReader::Need(std::size_t n) const
-{
-    if (n > Remaining())
-        Fail("unexpected end of file");
-}
-
-std::uint8_t CStkArchiveReader::ReadByte()
-{
-    Need(1);
-    return static_cast<std::uint8_t>(m_image[m_pos++]);
-}
-
-std::uint16_t CStkArchiveReader::ReadWord()
-{
-    Need(2);
-    const auto* p = reinterpret_cast<const unsigned char*>(m_image.data() + m_pos);
-    m_pos += 2;
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t CStkArchiveReader::ReadDword()
-{
-    Need(4);
-    const auto* p = reinterpret_cast<const unsigned char*>(m_image.data() + m_pos);
-    m_pos += 4;
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-std::int32_t CStkArchiveReader::ReadInt()
-{
-    return static_cast<std::int32_t>(ReadDword());
-}
-
-double CStkArchiveReader::ReadDouble()
-{
-    const std::uint64_t lo = ReadDword();
-    const std::uint64_t hi = ReadDword();
-    return std::bit_cast<double>(lo | (hi << 32));
-}
-
-std::int64_t CStkArchiveReader::ReadTime()
-{
-    return ReadInt();
-}
-
 std::string CStkArchiveReader::ReadString()
 {
     std::uint32_t length = ReadByte();
@@ -198,7 +152,7 @@ bool CStkArchiveReader::ReadObjectTag(const StkClass& expected)
         if (!cls)
             Fail("reference to an unknown class index " + std::to_string(index));
     }
-    if (cls->name != expected.name)
+    if (cls != &expected && cls->name != expected.name)
         Fail("object of class " + std::string(cls->name) + " where " + std::string(expected.name) +
              " belongs");
     if (m_nextIndex >= kMaxIndex)

@@ -7,6 +7,7 @@
 // refused. Errors are thrown as CStkFormatError and turned into a result by the document layer.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -51,12 +52,13 @@ class CStkArchiveReader
 public:
     explicit CStkArchiveReader(std::string_view image) : m_image(image) {}
 
-    std::uint8_t ReadByte();
-    std::uint16_t ReadWord();
-    std::uint32_t ReadDword();
-    std::int32_t ReadInt();
-    double ReadDouble();
-    std::int64_t ReadTime();  // the stored 32-bit signed seconds, widened
+    // The fixed-width items, inline: a large file holds hundreds of thousands of them.
+    std::uint8_t ReadByte() { return static_cast<std::uint8_t>(Take(1)[0]); }
+    std::uint16_t ReadWord() { return static_cast<std::uint16_t>(LittleEndian(Take(2), 2)); }
+    std::uint32_t ReadDword() { return static_cast<std::uint32_t>(LittleEndian(Take(4), 4)); }
+    std::int32_t ReadInt() { return static_cast<std::int32_t>(ReadDword()); }
+    double ReadDouble() { return std::bit_cast<double>(LittleEndian(Take(8), 8)); }
+    std::int64_t ReadTime() { return ReadInt(); }  // the stored 32-bit signed seconds, widened
     std::string ReadString();
 
     // The general count (WORD, or 0xFFFF and a DWORD). itemBytes is the least number of bytes
@@ -85,7 +87,26 @@ public:
     [[noreturn]] void Fail(const std::string& what, StkFault fault = StkFault::Damaged) const;
 
 private:
-    void Need(std::size_t n) const;
+    void Need(std::size_t n) const
+    {
+        if (n > Remaining())
+            Fail("unexpected end of file");
+    }
+    // The next n bytes, which must be there.
+    const unsigned char* Take(std::size_t n)
+    {
+        Need(n);
+        const auto* p = reinterpret_cast<const unsigned char*>(m_image.data() + m_pos);
+        m_pos += n;
+        return p;
+    }
+    static std::uint64_t LittleEndian(const unsigned char* p, int nBytes)
+    {
+        std::uint64_t v = 0;
+        for (int i = nBytes; i-- > 0;)
+            v = (v << 8) | p[i];
+        return v;
+    }
     std::uint32_t CheckCount(std::uint64_t count, std::size_t itemBytes) const;
 
     std::string_view m_image;

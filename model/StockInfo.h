@@ -8,9 +8,11 @@
 #include "model/DisplayFormat.h"
 #include "model/FieldIds.h"
 #include "model/HistoryRecord.h"
+#include "model/ObjectPool.h"
 #include "model/PurchaseLot.h"
 #include "model/TimeUtil.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +37,10 @@ using LotList = std::vector<std::unique_ptr<CPurchaseLot>>;
 class CStockInfo {
 public:
     CStockInfo() = default;
+    // Taken from the pool of records: a large portfolio holds them by the thousand.
+    static void* operator new(std::size_t n) { return PooledStorage<CStockInfo>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n) { PooledStorage<CStockInfo>::Free(p, n); }
+
     explicit CStockInfo(std::string_view symbol) { Init(symbol); }
     CStockInfo(const CStockInfo&) = delete;             // owned lists: copy with CopyFrom
     CStockInfo& operator=(const CStockInfo&) = delete;

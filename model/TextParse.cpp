@@ -42,6 +42,17 @@ std::string_view Tail(std::string_view text, int nOffset)
     return text.substr(static_cast<size_t>(nOffset));
 }
 
+// The characters a date-time scan takes: digits and "pP/,;: ".
+bool IsDateTimeChar(char c)
+{
+    switch (c) {
+    case 'p': case 'P': case '/': case ',': case ';': case ':': case ' ':
+        return true;
+    default:
+        return IsAsciiDigit(c);
+    }
+}
+
 // Start of the run of digits that ends at position p.
 size_t DigitsStart(std::string_view s, size_t p)
 {
@@ -109,14 +120,15 @@ bool ParseTime(Time64& t, std::string_view text)
     return true;
 }
 
-int SplitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
-                    std::string_view separators)
+CFieldSplitter::CFieldSplitter(std::string_view separators)
 {
-    // A table of the separator bytes: history and import files run to many thousand lines.
-    bool isSep[256] = {};
     for (char c : separators)
-        isSep[static_cast<unsigned char>(c)] = true;
-    auto sep = [&](size_t i) { return isSep[static_cast<unsigned char>(text[i])]; };
+        m_isSep[static_cast<unsigned char>(c)] = true;
+}
+
+int CFieldSplitter::Split(std::string_view text, std::vector<std::string_view>& fields) const
+{
+    auto sep = [&](size_t i) { return m_isSep[static_cast<unsigned char>(text[i])]; };
     fields.clear();
     size_t pos = 0;
     while (pos < text.size() && sep(pos))
@@ -133,6 +145,12 @@ int SplitFieldViews(std::string_view text, std::vector<std::string_view>& fields
             ++pos;
     }
     return static_cast<int>(fields.size());
+}
+
+int SplitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
+                    std::string_view separators)
+{
+    return CFieldSplitter(separators).Split(text, fields);
 }
 
 int SplitFields(std::string_view text, std::vector<std::string>& fields,
@@ -188,9 +206,7 @@ bool ScanDateTime(std::string_view text, int nOffset, std::tm* pTm)
 {
     const std::string_view rest = Tail(text, nOffset);
     size_t n = 0;
-    while (n < rest.size() && n < kMaxDateTimeChars &&
-           (IsAsciiDigit(rest[n]) || std::string_view("pP/,;: ").find(rest[n]) !=
-                                         std::string_view::npos))
+    while (n < rest.size() && n < kMaxDateTimeChars && IsDateTimeChar(rest[n]))
         ++n;
     const std::string_view s = rest.substr(0, n);
 

@@ -30,6 +30,16 @@ int SplitFields(std::string_view text, std::vector<std::string>& fields,
 // The same cut, as views into text (for readers of long files that need no copies).
 int SplitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
                     std::string_view separators);
+// SplitFieldViews with its table of separators made once, for the lines of a long file.
+class CFieldSplitter
+{
+public:
+    explicit CFieldSplitter(std::string_view separators);
+    int Split(std::string_view text, std::vector<std::string_view>& fields) const;
+
+private:
+    bool m_isSep[256] = {};
+};
 
 // Every text between a pair of '"', trimmed; text outside quotes is ignored and an unclosed
 // quote ends the scan. Returns the field count.

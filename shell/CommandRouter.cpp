@@ -88,6 +88,12 @@ void CCommandRouter::AddTarget(ICmdTarget* target) { m_targets.push_back(target)
 void CCommandRouter::RemoveTarget(ICmdTarget* target)
 {
     m_targets.erase(std::remove(m_targets.begin(), m_targets.end(), target), m_targets.end());
+    std::erase_if(m_idleHandlers, [target](const auto& h) { return h.first == target; });
+}
+
+void CCommandRouter::AddIdleHandler(ICmdTarget* owner, std::function<void()> handler)
+{
+    m_idleHandlers.emplace_back(owner, std::move(handler));
 }
 
 QAction* CCommandRouter::Action(unsigned id) const
@@ -163,6 +169,8 @@ void CCommandRouter::UpdateAll() const
 {
     for (const auto& [id, a] : m_actions)
         ApplyState(a, Query(id));
+    for (const auto& [owner, handler] : m_idleHandlers)
+        handler();
 }
 
 void CCommandRouter::UpdateMenu(QMenu* menu) const

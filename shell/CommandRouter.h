@@ -33,7 +33,11 @@ public:
     // The route: the active pane (asked each time), then the fixed targets in order.
     void SetActivePane(std::function<ICmdTarget*()> activePane);
     void AddTarget(ICmdTarget* target);
+    // Also drops the target's idle handlers.
     void RemoveTarget(ICmdTarget* target);
+    // State that follows the route's answers but belongs to no action (a tool bar's combo
+    // box), kept up to date with every full update: at idle and after every command.
+    void AddIdleHandler(ICmdTarget* owner, std::function<void()> handler);
 
     // The action of a table command; null for an id the table does not hold.
     QAction* Action(unsigned id) const;
@@ -74,6 +78,7 @@ private:
     QPointer<QWidget> m_window;
     std::function<ICmdTarget*()> m_activePane;
     std::vector<ICmdTarget*> m_targets;
+    std::vector<std::pair<ICmdTarget*, std::function<void()>>> m_idleHandlers;
     std::map<unsigned, QAction*> m_actions;
     std::vector<QMenu*> m_popups;
     std::vector<QMenu*> m_trayMenus;

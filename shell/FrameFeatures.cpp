@@ -1,12 +1,16 @@
 #include "shell/FrameFeatures.h"
 
 #include "charts/GraphPaneCommands.h"
+#include "shell/CategoryCommands.h"
 #include "shell/CommandRouter.h"
+#include "shell/FileCommands.h"
 #include "shell/FramePanes.h"
 #include "shell/MainFrame.h"
 #include "printing/ListPrintService.h"
 #include "shell/PrefsFeature.h"
 #include "quotes/QuoteScraper.h"
+#include "quotes/QuoteServer.h"
+#include "symbolsheet/SymbolLookupDlg.h"
 #include "quotes/UpdateScheduler.h"
 #include "views/SymbolCommands.h"
 #include "views/SymbolDownload.h"
@@ -92,6 +96,8 @@ void CFrameFeatures::Register(CCommandRouter& router)
         if (CheckAlert(s, qc))
             m_frame.NotifyAlert(s.m_bAlert);
     };
+    // The transactions list's property sheet tests alerts the same way.
+    m_frame.Panes()->SetCheckAlert(symbols.checkAlert);
     symbols.canShowNews = [this](const CStockInfo& s) { return m_frame.CanShowNews(&s); };
     symbols.showNews = [this](CStockInfo& s) { m_frame.ShowNews(s); };
     symbols.setStatusText = [this](const QString& t) { m_frame.SetStatusText(t); };
@@ -101,7 +107,26 @@ void CFrameFeatures::Register(CCommandRouter& router)
         return DownloadBody(CUpdateWizardFeature::FetchContext(m_frame), url, &m_frame);
     };
     symbols.historyTemplate = [this] { return m_frame.HistoryTemplate(); };
+    symbols.lookup = [this] {
+        CSymbolLookupContext lookup;
+        lookup.fetch = CUpdateWizardFeature::FetchContext(m_frame);
+        lookup.pDoc = &m_frame.Document();
+        lookup.pSettings = &m_frame.Settings();
+        lookup.pServers = &m_frame.Servers();
+        lookup.promptServerCredentials = [this](CQuoteServer& s) {
+            return m_frame.Prompts().PromptForCredentials(s.m_strName, s.m_strCredentials,
+                                                          "Authentication Required");
+        };
+        CSymbolLookupDlg dlg(std::move(lookup), &m_frame);
+        dlg.DoModal();
+    };
     Add<CSymbolCommands>(std::move(symbols));
+
+    // New, Delete and Rename Category; the category combo follows the panes.
+    auto& categories = Add<CCategoryCommands>(m_frame);
+    router.AddIdleHandler(&categories, [&categories] { categories.UpdateComboState(); });
+    // Import and Set Password.
+    Add<CFileCommands>(m_frame);
 
     // The chart pane's commands, over the window's splitter.
     Add<CGraphPaneCommands>(*m_frame.Panes(), m_frame.Document(), m_frame.Settings());

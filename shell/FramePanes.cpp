@@ -1,6 +1,7 @@
 #include "shell/FramePanes.h"
 
 #include "charts/GraphView.h"
+#include "controls/InPlaceEdit.h"
 #include "model/VersionCode.h"
 #include "platform/Codec.h"
 #include "shell/CommandRouter.h"
@@ -14,7 +15,9 @@
 #include "views/BaseReportView.h"
 #include "views/ListViewSheet.h"
 
+#include "model/Strings.h"
 #include "res/CommandIds.h"
+#include "symbolsheet/SymPropertySheet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -74,6 +77,19 @@ CTransactionView* CFramePanes::MakeTransactionView()
     dialogs.host.pParent = &m_frame;
     dialogs.host.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
     AttachPortfolioDialogs(ctx, dialogs);
+    ctx.properties = [this, dialogs](const std::vector<CStockInfo*>& symbols,
+                                     const std::string& title) {
+        CSymbolSheetContext sheetCtx;
+        sheetCtx.portfolio = dialogs;
+        sheetCtx.pServers = &m_frame.Servers();
+        sheetCtx.checkAlert = m_checkAlert;
+        CSymPropertySheet sheet(sheetCtx, FromAnsi(LoadString(IDS_PROPERTIES)), &m_frame);
+        sheet.m_selection = symbols;
+        sheet.m_strTitle = FromAnsi(title);
+        return sheet.DoModal() == QDialog::Accepted;
+    };
+    ctx.canShowNews = [this](const CStockInfo& s) { return m_frame.CanShowNews(&s); };
+    ctx.showNews = [this](CStockInfo& s) { m_frame.ShowNews(s); };
     ctx.contextMenu = [this](const QPoint& at) {
         // The row's commands, as the menus route them.
         CCommandRouter* router = m_frame.Router();
@@ -149,6 +165,16 @@ CListViewEx* CFramePanes::ActiveList() const
     return HasReportView() ? &m_list : nullptr;
 }
 
+void CFramePanes::EndCellEdit()
+{
+    if (QWidget* pane = m_splitter.ActivePane())
+        pane->setFocus(Qt::OtherFocusReason);
+    for (const CListViewEx* list : {static_cast<CListViewEx*>(&m_list),
+                                    static_cast<CListViewEx*>(FindTransactionView())})
+        if (CInPlaceEdit* editor = list ? list->ActiveEditor() : nullptr)
+            editor->EndEdit(false);
+}
+
 void CFramePanes::DetachViews()
 {
     if (CTransactionView* t = FindTransactionView())
@@ -191,7 +217,10 @@ CGraphView* CFramePanes::MakeGraphView()
     ctx.actionFor = [this](unsigned id) {
         return m_frame.Router() ? m_frame.Router()->Action(id) : nullptr;
     };
+    ctx.strAppTitle = ToAnsi(QApplication::applicationName());
     ctx.strVersion = FormatVersionCode(m_frame.VersionCode());
+    ctx.printer = [this] { return &m_print->Printer(); };
+    ctx.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
     auto* view = new CGraphView(ctx);
     view->setObjectName(QStringLiteral("GraphView"));
     view->setMinimumSize(10, 10);

@@ -9,6 +9,7 @@
 #include "charts/GraphPaneCommands.h"
 #include "transactions/ListPaneCommands.h"
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -47,6 +48,14 @@ public:
     // that is shown; null while only a chart is shown.
     CListViewEx* ActiveList() const;
     CListPrintService& PrintService() const { return *m_print; }
+    // A menu opens: the active pane takes the keyboard focus, which ends an open cell edit as
+    // a focus loss does (it is committed); without an active window the edit is ended here.
+    void EndCellEdit();
+    // How a symbol's alert state is tested again after its limits changed in a property sheet.
+    void SetCheckAlert(std::function<void(CStockInfo&)> check)
+    {
+        m_checkAlert = std::move(check);
+    }
     // The transactions list lets go of the document (the window is closing).
     void DetachViews();
 
@@ -62,6 +71,7 @@ private:
     CBaseReportView& m_list;
     std::unique_ptr<CGraphDialogs> m_dialogs;
     CListPrintService* m_print;
+    std::function<void(CStockInfo&)> m_checkAlert;
 };
 
 }  // namespace tickora

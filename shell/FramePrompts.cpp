@@ -83,6 +83,9 @@ PromptAnswer CFramePrompts::Ask(std::string_view text, PromptButtons buttons)
     } else if (buttons == PromptButtons::YesNoCancel) {
         b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         icon = QMessageBox::Question;
+    } else if (buttons == PromptButtons::OkCancel) {
+        b = QMessageBox::Ok | QMessageBox::Cancel;
+        icon = QMessageBox::Warning;
     }
     QMessageBox box(icon, QString::fromLatin1(kAppName), FromAnsi(text), b, &m_window);
     box.setTextFormat(Qt::PlainText);
@@ -94,19 +97,23 @@ PromptAnswer CFramePrompts::Ask(std::string_view text, PromptButtons buttons)
         return PromptAnswer::No;
     case QMessageBox::Cancel:
         return PromptAnswer::Cancel;
+    case QMessageBox::Ok:
+        return PromptAnswer::Ok;
     default:
         return buttons == PromptButtons::Ok ? PromptAnswer::Ok : PromptAnswer::Cancel;
     }
 }
 
 QString CFramePrompts::AskOpenPath(const QString& caption, const QString& startDir,
-                                   const QString& filter)
+                                   const QString& filter, QString* pSelectedFilter)
 {
     QFileDialog dlg(&m_window, caption, startDir, filter);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (RunModal([&] { return dlg.exec(); }) != QDialog::Accepted)
         return {};
+    if (pSelectedFilter)
+        *pSelectedFilter = dlg.selectedNameFilter();
     return dlg.selectedFiles().value(0);
 }
 

@@ -40,7 +40,9 @@ public:
     PromptAnswer Ask(std::string_view text, PromptButtons buttons);
     // The file dialogs; empty when cancelled. A name typed without an extension is saved with
     // defaultSuffix (a suffix without its dot).
-    QString AskOpenPath(const QString& caption, const QString& startDir, const QString& filter);
+    // pSelectedFilter (when given) receives the name filter the user chose.
+    QString AskOpenPath(const QString& caption, const QString& startDir, const QString& filter,
+                        QString* pSelectedFilter = nullptr);
     QString AskSavePath(const QString& caption, const QString& proposed, const QString& filter,
                         const QString& defaultSuffix);
 

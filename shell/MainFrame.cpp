@@ -8,8 +8,10 @@
 #include "platform/SecretSettings.h"
 #include "res/Resources.h"
 #include "shell/AppPaths.h"
+#include "shell/CategoryCommands.h"
 #include "shell/CommandRouter.h"
 #include "charts/GraphView.h"
+#include "shell/FileCommands.h"
 #include "shell/FramePanes.h"
 #include "shell/PaneSplitter.h"
 #include "shell/TrayNotifyIcon.h"
@@ -410,10 +412,19 @@ void CMainFrame::OnSelChangeCategoryCombo()
     doc.UpdateAllViews(nullptr, HINT_REBUILD_MODIFIED);
 }
 
+void CMainFrame::OnCategoryNew() { m_features.Find<CCategoryCommands>()->OnCategoryNew(); }
+void CMainFrame::OnCategoryDelete() { m_features.Find<CCategoryCommands>()->OnCategoryDelete(); }
+void CMainFrame::OnCategoryRename() { m_features.Find<CCategoryCommands>()->OnCategoryRename(); }
+void CMainFrame::OnFileImport() { m_features.Find<CFileCommands>()->OnFileImport(); }
+void CMainFrame::OnFileSetPassword() { m_features.Find<CFileCommands>()->OnFileSetPassword(); }
+
 // ---- menus ----------------------------------------------------------------------------------
 
 void CMainFrame::OnPopupShown(QMenu* menu, unsigned firstId)
 {
+    // An open cell edit ends before any menu command can act on its row.
+    if (m_panes)
+        m_panes->EndCellEdit();
     if (firstId == ID_SORT_ASCENDING) {
         // The column items are the router's actions, so they run and update like the rest.
         if (CListViewEx* list = m_panes ? m_panes->ActiveList() : m_view)

@@ -159,6 +159,15 @@ public:
     void RefreshCategoryCombo();
     void SelectCategory(std::uint16_t nViewId) { m_bars->SelectCategory(nViewId); }
     std::uint16_t GetSelectedCategory() const { return m_bars->GetSelectedCategory(); }
+    // The combo's selection becomes the document's current view (the list is rebuilt) when
+    // it differs from it.
+    void OnSelChangeCategoryCombo();
+    // The category and file commands (CCategoryCommands, CFileCommands).
+    void OnCategoryNew();
+    void OnCategoryDelete();
+    void OnCategoryRename();
+    void OnFileImport();
+    void OnFileSetPassword();
 
     // A modal dialog runs a nested event loop; while it is open the timer does no network work.
     int RunModal(const std::function<int()>& dialog) { return m_prompts.RunModal(dialog); }
@@ -202,7 +211,6 @@ private:
     void CreateRouter();
     void CreateClient();
     void LoadSettings();
-    void OnSelChangeCategoryCombo();
     void OnSelChangeServerCombo();
     void OnPopupShown(QMenu* menu, unsigned firstId);
     void UpdateTitle();

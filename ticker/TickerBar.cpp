@@ -2,6 +2,7 @@
 #include "ticker/TickerBar.h"
 
 #include "platform/Codec.h"
+#include "quotes/NewsQuery.h"
 #include "quotes/ServerParams.h"
 #include "res/CommandIds.h"
 
@@ -40,13 +41,6 @@ bool Contains(const CTickerStrip& strip, const CTickerInfo* item)
 
 }  // namespace
 
-bool TickerCanShowNews(const CStockInfo* pSymbol)
-{
-    if (!pSymbol)
-        return false;
-    const std::string& s = pSymbol->m_strSymbol;
-    return !(s.size() >= 2 && (s[0] == '@' || s[0] == '$' || s[0] == '^' || s[0] == '#'));
-}
 
 // The strip's view of a paint: renders with the bar's fonts, copies into the bar's painter.
 class CTickerBar::Painter : public ITickerPainter {
@@ -292,7 +286,7 @@ QMenu* CTickerBar::BuildContextMenu(const QPoint& pos)
         menu->addSeparator();
     const QString prefix = stock ? MenuLiteral(stock->m_strSymbol) + QLatin1Char(' ') : QString();
     add(prefix + QStringLiteral("Ne&ws"), ID_TICKER_NEWS,
-        stock && TickerCanShowNews(stock) && m_ctx.showNews);
+        stock && CanShowNews(stock) && m_ctx.showNews);
     add(prefix + QStringLiteral("P&roperties"), ID_TICKER_PROPERTIES,
         stock && m_ctx.showProperties);
     menu->addSeparator();
@@ -329,7 +323,7 @@ void CTickerBar::OnCommand(unsigned id)
     }
     case ID_TICKER_CLOSE: OnCancel(); return;
     case ID_TICKER_NEWS:
-        if (stock && TickerCanShowNews(stock) && m_ctx.showNews)
+        if (stock && CanShowNews(stock) && m_ctx.showNews)
             m_ctx.showNews(*stock);
         return;
     case ID_TICKER_PROPERTIES: OnTickerProperties(); return;

@@ -116,7 +116,4 @@ private:
     std::vector<std::pair<QString, std::string>> m_links;  // title, address
 };
 
-// News is offered for a symbol unless it is none, cash or an index ('@', '$', '^', '#').
-bool TickerCanShowNews(const CStockInfo* pSymbol);
-
 }  // namespace tickora

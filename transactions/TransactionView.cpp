@@ -402,6 +402,9 @@ void CTransactionView::OnProperties()
         symbol->m_bRequestPending = true;
         m_pDoc->UpdateAllViews(nullptr, HINT_SYMBOL_STATE, symbol);
         const bool ok = m_ctx.properties({symbol}, symbol->m_strSymbol);
+        // Never touch a record the document no longer holds.
+        if (m_pDoc->GetSymbolIndex(symbol) < 0)
+            return;
         if (ok || !symbol->IsEqual(before)) {
             m_pDoc->RebuildPortfolio();
             m_pDoc->UpdateAllViews(nullptr, HINT_HOLDING_CHANGED, symbol);

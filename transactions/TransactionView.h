@@ -42,7 +42,7 @@ struct CTransactionViewContext {
     std::function<bool(const std::vector<CStockInfo*>&, const std::string&)> properties;
     // The symbol's news page.
     std::function<bool(const CStockInfo&)> canShowNews;
-    std::function<void(const CStockInfo&)> showNews;
+    std::function<void(CStockInfo&)> showNews;
     // The list's context menu at a screen point.
     std::function<void(const QPoint&)> contextMenu;
 };

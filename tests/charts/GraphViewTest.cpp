@@ -7,7 +7,9 @@
 #include "res/CommandIds.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -465,6 +467,43 @@ TEST_F(GraphViewTest, ALongHistoryIsDrawnColumnByColumn)
     const QPointF p = PointPixel(300);
     MoveTo(p);
     EXPECT_NEAR(view->Graph().HitDataX.GetValue(), view->Graph().XPosData[0][300].GetValue(), 1.5);
+}
+
+TEST_F(GraphViewTest, RightButtonReleaseOpensTheChartMenu)
+{
+    EndOfDay();
+    std::vector<std::string> items;
+    bool bRangeEnabled = false;
+    // The menu runs its own loop: read it and close it from inside.
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+            if (QMenu* sub = a->menu())
+                for (QAction* b : sub->actions()) {
+                    items.push_back("  " + (b->isSeparator() ? std::string("-")
+                                                             : b->text().toStdString()));
+                    bRangeEnabled = bRangeEnabled || (b->text() == "&All Data" && b->isEnabled());
+                }
+        }
+        menu->close();
+    });
+    const QPointF pos = PointPixel(5);
+    QMouseEvent press(QEvent::MouseButtonPress, pos, pos, Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&Wnd(), &press);
+    EXPECT_EQ(view->Graph().HitStatus.GetValue(), 4);
+    QMouseEvent release(QEvent::MouseButtonRelease, pos, pos, Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&Wnd(), &release);
+    const std::vector<std::string> want = {
+        "&Type",           "  &Intraday",      "  &End of Day",    "  &Portfolio",
+        "&Range",          "  &All Data",      "  Last &52 Weeks", "  Last &26 Weeks",
+        "  Last &13 Weeks", "  -",             "  &Custom...",     "Select &Day...",
+        "Moving &Average", "&Limit Lines",     "-",                "&Close"};
+    EXPECT_EQ(items, want);
+    EXPECT_TRUE(bRangeEnabled);
 }
 
 // ---- data tips ----

@@ -929,6 +929,17 @@ TEST_F(DocumentFile, SavingOverAFileAnotherCopyChangedAsksFirst)
     EXPECT_FALSE(viaLink.OnSaveDocument(dir / "link.stk"));
     EXPECT_EQ(prompt.asked.size(), 5u);
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.stk"));
+
+    // An open that reads into a fresh document and takes its contents keeps what it read.
+    CQuotewellDoc fresh, shown;
+    shown.SetPorts(ports);
+    ASSERT_TRUE(fresh.OnOpenDocument(path));
+    shown.SwapContents(fresh);
+    CQuotewellDoc fourth;
+    ASSERT_TRUE(fourth.OnOpenDocument(path));
+    ASSERT_TRUE(fourth.OnSaveDocument(path));
+    EXPECT_FALSE(shown.OnSaveDocument(path));
+    EXPECT_EQ(prompt.asked.size(), 6u);
 }
 
 TEST_F(DocumentFile, TheSaverPortSavesThroughTheFile)

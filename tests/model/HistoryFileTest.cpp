@@ -2,6 +2,7 @@
 // files back into a series.
 #include "model/HistoryFile.h"
 #include "model/NumberText.h"
+#include "model/TextParse.h"
 #include "tests/model/FileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -355,6 +356,28 @@ TEST_F(HistoryFile, TimesAcrossDaylightSavingChangesAreLocalTimes)
     ParseHistoryText("11/01/09\t01:30\t1\t1\t1\t1\n", one, "\t", false, clock.now);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(FieldsOf(one[0]->m_tTime), (LocalFields{2009, 11, 1, 1, 30, 42}));  // either 1:30
+}
+
+TEST_F(HistoryFile, DateAndTimeFieldsReadAsTheGeneralScannerReadsThem)
+{
+    // The fields as the program writes them take a shorter way; every field must give what
+    // ScanDateTime gives it.
+    const char* dates[] = {"12/17/97", "1/2/05", "01/02/2005", "2/29/12", "12/31/1999", "0/0/0",
+                           "13/40/97", "12/17/97p", "12/17", "12/17/123456", "1//97", "x"};
+    const char* times[] = {"16:30", "9:05", "0:00", "23:59", "4:05p", "12:30pm", "99:99",
+                           "123:4", "16", "16:30:15", ":30"};
+    for (const char* date : dates) {
+        for (const char* time : times) {
+            std::tm tm = LocalTm(clock.now);
+            ScanDateTime(date, 0, &tm);
+            ScanDateTime(time, 0, &tm);
+            HistoryList list;
+            ParseHistoryText(std::string(date) + "\t" + time + "\t1\t1\t1\t1\n", list, "\t", false,
+                             clock.now);
+            ASSERT_EQ(list.size(), 1u);
+            EXPECT_EQ(list[0]->m_tTime, MakeLocalTime(tm)) << date << ' ' << time;
+        }
+    }
 }
 
 TEST_F(HistoryFile, NumbersReadAsAtofReadsThem)

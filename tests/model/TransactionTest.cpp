@@ -47,6 +47,41 @@ TEST(Transactions, DateOrderKeepsArrivalOrderOfEqualDates)
     EXPECT_EQ(doc.GetTransactionCount(), 3);
 }
 
+TEST(Transactions, ManyAtOnceLandWhereAddingEachWouldPutThem)
+{
+    // Lists in order, out of order and overlapping the dates already there; the shares number
+    // the transactions.
+    struct Case {
+        std::vector<Time64> there, added;
+    };
+    const Case cases[] = {
+        {{}, {1, 2, 2, 3}},
+        {{}, {3, 1, 2, 2}},
+        {{1, 2}, {2, 3}},
+        {{2, 5}, {1, 5, 2, 9}},
+    };
+    for (const auto& c : cases) {
+        CQuotewellDoc one, many;
+        double n = 0;
+        std::vector<std::unique_ptr<CTransaction>> list;
+        for (Time64 d : c.there) {
+            one.AddTransaction(Trans(TRANS_BUY, ++n, 1, 0, 0, d));
+            many.AddTransaction(Trans(TRANS_BUY, n, 1, 0, 0, d));
+        }
+        for (Time64 d : c.added) {
+            one.AddTransaction(Trans(TRANS_BUY, ++n, 1, 0, 0, d));
+            list.push_back(Trans(TRANS_BUY, n, 1, 0, 0, d));
+        }
+        list.push_back(nullptr);  // dropped
+        many.SetModifiedFlag(false);
+        many.AddTransactions(std::move(list));
+        EXPECT_TRUE(many.IsModified());
+        ASSERT_EQ(many.GetTransactionCount(), one.GetTransactionCount());
+        for (int i = 0; i < one.GetTransactionCount(); ++i)
+            EXPECT_EQ(many.GetTransaction(i)->m_dShares, one.GetTransaction(i)->m_dShares) << i;
+    }
+}
+
 TEST(Transactions, GainsAndColumnTexts)
 {
     CDisplayFormat fmt;

@@ -117,6 +117,7 @@ TEST_F(ListPaneTest, TransactionsAndSecuritiesSwapTheListInPlace)
     EXPECT_TRUE(Query(ID_VIEW_PROPERTIES).enabled);
     list->SelectRows({0});
     EXPECT_TRUE(Query(ID_SYMBOL_ENTERPURCHASE).enabled) << "the Purchase dialog is there";
+    EXPECT_TRUE(Query(ID_SYMBOL_PROPERTIES).enabled) << "and the symbol property sheet";
     EXPECT_TRUE(Query(ID_SYMBOL_DELETE).enabled);
 
     ASSERT_TRUE(Run(ID_VIEW_TRANSACTIONS));

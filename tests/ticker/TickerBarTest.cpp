@@ -2,6 +2,7 @@
 // placement (a damaged value gives the default), auto-hide held by another bar, pacing from
 // clamped settings, the link menu, the right-click menu, drawing a frame, and the commands
 // that show, hide and feed it.
+#include "quotes/NewsQuery.h"
 #include "ticker/TickerBar.h"
 #include "ticker/TickerCommands.h"
 
@@ -270,11 +271,11 @@ TEST_F(TickerBarTest, MenuForASymbolAndForTheEmptyBar)
     EXPECT_EQ(FindAction(menu.get(), ID_TICKER_CLEARALERT), nullptr);
 
     // Cash and indices get no news.
-    EXPECT_FALSE(TickerCanShowNews(nullptr));
-    EXPECT_FALSE(TickerCanShowNews(Symbol("$INDU")));
-    EXPECT_FALSE(TickerCanShowNews(Symbol("@CASH")));
-    EXPECT_TRUE(TickerCanShowNews(Symbol("@")));
-    EXPECT_TRUE(TickerCanShowNews(Symbol("MSFT")));
+    EXPECT_FALSE(CanShowNews(nullptr));
+    EXPECT_FALSE(CanShowNews(Symbol("$INDU")));
+    EXPECT_FALSE(CanShowNews(Symbol("@CASH")));
+    EXPECT_TRUE(CanShowNews(Symbol("@")));
+    EXPECT_TRUE(CanShowNews(Symbol("MSFT")));
 }
 
 TEST_F(TickerBarTest, AFrameShowsBackgroundStatusTextsAndTheItems)
