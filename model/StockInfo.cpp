@@ -382,9 +382,10 @@ CHistoryRecord* CStockInfo::InsertHistoryRecord(HistoryList& list,
 
 int CStockInfo::FindFirstRecordOfDay(const HistoryList& list, Time64 t)
 {
-    const Time64 tDay = GetDayStart(t);
-    const auto it = FirstNotEarlier(list, tDay);
-    if (it == list.end() || GetDayStart((*it)->m_tTime) != tDay)
+    // The day's end from the same look-up: a record's own day is not looked up again.
+    const CDayRange day = GetDayRange(t);
+    const auto it = FirstNotEarlier(list, day.start);
+    if (it == list.end() || (*it)->m_tTime >= day.end)
         return -1;
     return static_cast<int>(it - list.begin());
 }

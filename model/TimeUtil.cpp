@@ -71,8 +71,13 @@ Time64 MakeLocalDateTime(int year, int month, int day, int hour, int minute, int
 
 Time64 GetDayStart(Time64 t)
 {
+    return GetDayRange(t).start;
+}
+
+CDayRange GetDayRange(Time64 t)
+{
     if (t_day.Holds(t))
-        return t_day.start;
+        return {t_day.start, t_day.end};
     std::tm tm = LibraryLocalTm(t);
     tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
     const Time64 start = MakeLocalTime(tm);
@@ -81,7 +86,8 @@ Time64 GetDayStart(Time64 t)
     if (start == -1 || start > t || end <= t) {
         // A time the library cannot place: fall back to plain arithmetic on the local clock.
         const std::tm lt = LibraryLocalTm(t);
-        return t - (lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec);
+        const Time64 plain = t - (lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec);
+        return {plain, plain + 86400};
     }
     DayCache c;
     c.start = start;
@@ -95,7 +101,7 @@ Time64 GetDayStart(Time64 t)
                  c.midnight.tm_sec == 0 && last.tm_gmtoff == c.midnight.tm_gmtoff &&
                  last.tm_isdst == c.midnight.tm_isdst;
     t_day = c;
-    return start;
+    return {start, end};
 }
 
 void TruncateToDay(Time64& t)

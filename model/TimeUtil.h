@@ -26,6 +26,11 @@ Time64 MakeLocalDateTime(int year, int month, int day, int hour = 0, int minute 
 // The first second of t's local day. Found with mktime, so a day that starts or ends a
 // daylight-saving period still begins at its own midnight.
 Time64 GetDayStart(Time64 t);
+// The local day t lies in: its start (GetDayStart) and the start of the next day.
+struct CDayRange {
+    Time64 start, end;
+};
+CDayRange GetDayRange(Time64 t);
 void TruncateToDay(Time64& t);
 bool IsSameLocalDay(Time64 a, Time64 b);
 
