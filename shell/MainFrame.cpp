@@ -129,8 +129,9 @@ CMainFrame::CMainFrame(const CMainFrameServices& services, QWidget* parent)
     m_documents.onDocumentChanged = [this] { AfterDocumentChanged(); };
     m_documents.onSaved = [this] { UpdateTitle(); };
     m_alertUnit.showMainWindow = [this](bool show) { ShowMainWindow(show); };
+    // Clear Alert works on the symbol list's selection while that list is shown.
     m_alertUnit.selectedSymbols = [this] {
-        return m_view ? m_view->GetSelectedSymbols() : std::vector<CStockInfo*>();
+        return m_panes ? m_panes->SelectedSymbols() : std::vector<CStockInfo*>();
     };
     m_bars->onCategoryChanged = [this] { OnSelChangeCategoryCombo(); };
     m_bars->onServerChanged = [this] { OnSelChangeServerCombo(); };

@@ -22,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-step() { printf '\n=== %s\n' "$*"; }
+step() { printf '\n=== %s  [%dm%02ds]\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
 # ctest, without the line per started and passed test (failures still print in full).
 run_ctest() {
   ctest "$@" --output-on-failure | grep -v -E '^ +Start +[0-9]+:|Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
@@ -96,3 +96,4 @@ for b in build/bench/bench_*; do
   echo "--- $(basename "$b")"
   "$b" --benchmark_min_time=0.01 2>&1 | tail -n 30
 done
+step "All passed"

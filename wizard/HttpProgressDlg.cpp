@@ -12,7 +12,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <charconv>
 
 namespace tickora {
 
@@ -58,8 +57,7 @@ void CHttpProgressDlg::showEvent(QShowEvent* event)
 
 void CHttpProgressDlg::StartRequest()
 {
-    m_nBytesReceived = 0;
-    m_nContentLength = 0;
+    m_progressText.Reset();
     m_progress->setValue(0);
     m_client.ResetRequest();
     if (!PrepareRequest()) {
@@ -101,60 +99,21 @@ void CHttpProgressDlg::reject()
 void CHttpProgressDlg::OnHttpClientNotify(CHttpClient& client, int, int event, qint64 value)
 {
     if (m_context.noteActivity) m_context.noteActivity();
-    const std::string host = client.host;
-    switch (event) {
-    case HCN_STARTED:
-        SetStatus(SubstituteArgs(UpdateString(IDS_CONNECTING_TO), {host}));
-        break;
-    case HCN_CONNECTED:
-        SetStatus(std::string(UpdateString(823)));
-        break;
-    case HCN_CONNECT_FAILED:
-        SetStatus(SubstituteArgs(UpdateString(IDS_UNABLE_TO_CONNECT), {host}));
-        client.AbortRequest();
-        break;
-    case HCN_SENDING:
-        SetStatus(std::string(UpdateString(IDS_SENDING)));
-        break;
-    case HCN_SEND_FAILED:
-        SetStatus(SubstituteArgs(UpdateString(IDS_UNABLE_TO_SEND), {host}));
-        break;
-    case HCN_DATA: {
-        if (m_nContentLength == 0) {
-            const std::string length = client.GetHeaderValue("Content-Length");
-            long long n = 0;
-            std::from_chars(length.data(), length.data() + length.size(), n);
-            if (n > 0) m_nContentLength = n;
-        }
-        m_nBytesReceived += value;
-        SetStatus(SubstituteArgs(UpdateString(IDS_RECEIVED), {FormatReceivedSize(m_nBytesReceived)}));
-        if (m_nContentLength > 0)
-            m_progress->setValue(static_cast<int>(std::min<qint64>(100, m_nBytesReceived * 100 / m_nContentLength)));
-        break;
+    const std::string text = m_progressText.OnEvent(client, event, value, client.host);
+    if (!text.empty()) SetStatus(text);
+    if (event == HCN_CONNECT_FAILED) client.AbortRequest();
+    if (event == HCN_DATA && m_progressText.Percent() >= 0) m_progress->setValue(m_progressText.Percent());
+    if (event != HCN_DONE) return;
+    int status = 0;
+    client.GetStatusCode(status);
+    if (status == 407) {
+        // Asked from the event loop: the client is still inside its own notification here.
+        QTimer::singleShot(0, this, [this] {
+            if (m_context.promptProxyCredentials && m_context.promptProxyCredentials()) StartRequest();
+        });
+        return;
     }
-    case HCN_RECEIVE_FAILED:
-        SetStatus(std::string(UpdateString(IDS_RECEIVE_FAILED)));
-        break;
-    case HCN_SENT:
-        SetStatus(std::string(UpdateString(IDS_REQUEST_SENT)));
-        break;
-    case HCN_DONE: {
-        SetStatus(std::string(UpdateString(IDS_IDLE)));
-        int status = 0;
-        client.GetStatusCode(status);
-        if (status == 407) {
-            // Asked from the event loop: the client is still inside its own notification here.
-            QTimer::singleShot(0, this, [this] {
-                if (m_context.promptProxyCredentials && m_context.promptProxyCredentials()) StartRequest();
-            });
-            return;
-        }
-        OnRequestDone(status);
-        break;
-    }
-    default:
-        break;
-    }
+    OnRequestDone(status);
 }
 
 }  // namespace tickora

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "quotes/net/HttpClient.h"
+#include "quotes/net/HttpProgress.h"
 #include "wizard/FetchContext.h"
 
 #include <QDialog>
@@ -51,8 +52,7 @@ private:
     QLabel* m_status;
     QProgressBar* m_progress;
     QPushButton* m_cancel;
-    qint64 m_nBytesReceived = 0;
-    qint64 m_nContentLength = 0;
+    CHttpProgress m_progressText;
     bool m_bStarted = false;
 };
 

@@ -126,12 +126,19 @@ TEST_F(DialupConfigPage, NewConnectionRefillsTheListAtTheSamePosition)
     auto s = Open();
     CDialupConfigPage& p = *s->sheet.m_dialup;
     ASSERT_EQ(p.m_entries->currentIndex(), 1);
+    auto logged = [&](const char* call) {
+        QFile log(bin.filePath("calls.log"));
+        return log.open(QIODevice::ReadOnly) && QString::fromUtf8(log.readAll()).contains(call);
+    };
     p.m_properties->click();
+    // The editor runs on its own: its refill comes before the list changes below.
+    ASSERT_TRUE(WaitUntil([&] { return logged("--edit\n"); }));
+    Pump(100);
     // The editor adds an entry that sorts first.
     Write("show.txt", "0 New:5a5b2c3d-0000-4000-8000-000000000000\n"
                       "A:5a5b2c3d-0000-4000-8000-00000000000a\nB:5a5b2c3d-0000-4000-8000-00000000000b\n");
     p.m_newConnection->click();
-    ASSERT_TRUE(WaitUntil([&] { return p.m_entries->count() == 3; }));
+    ASSERT_TRUE(WaitUntil([&] { return p.m_entries->count() == 3 && logged("--create\n"); }));
     EXPECT_EQ(p.m_entries->currentIndex(), 1);
     EXPECT_EQ(p.m_entries->currentText(), "A") << "the same position, which is another entry now";
     QFile log(bin.filePath("calls.log"));

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -673,7 +674,8 @@ public:
             if (!modal) {
                 return;
             } else if (!dlg || m_answered) {
-                ++unexpected;
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                unexpected << (box ? box->text() : modal->windowTitle());
                 modal->close();
                 return;
             }
@@ -683,15 +685,23 @@ public:
                 dlg->reject();
                 return;
             }
-            dlg->setDirectory(QFileInfo(m_name).path());
-            dlg->selectFile(QFileInfo(m_name).fileName());
+            // Typed into the name field as the user would (selectFile leaves a field that has
+            // the focus alone); the whole path, as the dialog's folder changes asynchronously.
+            auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
+            if (!edit) {
+                unexpected << "no name field";
+                dlg->reject();
+                return;
+            }
+            dlg->selectFile(m_name);
+            edit->setText(m_name);
             static_cast<QDialog*>(dlg)->accept();  // the file dialog's own accept checks the name
         });
         m_poll.start(10);
     }
-    ~FileDialogAnswer() { EXPECT_EQ(unexpected, 0) << "windows nobody expected"; }
+    ~FileDialogAnswer() { EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join("; ").toStdString(); }
     QString startDir;
-    int unexpected = 0;
+    QStringList unexpected;
 
 private:
     QString m_name;
