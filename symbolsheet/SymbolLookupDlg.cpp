@@ -10,6 +10,7 @@
 #include "quotes/QuoteServerList.h"
 #include "quotes/SymbolLookup.h"
 #include "quotes/UpdateStrings.h"
+#include "quotes/net/HttpProgress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,8 +28,6 @@
 namespace tickora {
 
 namespace {
-
-constexpr unsigned kConnectedText = 823;
 
 QPushButton* Button(const char* text, QWidget* parent)
 {
@@ -205,8 +204,7 @@ void CSymbolLookupDlg::PrepareRequest(CQuoteServer& server, const std::string& q
         m_client.extraHeaders.push_back("Proxy-Authorization: Basic " + proxyCredentials);
     if (!server.m_strCredentials.empty())
         m_client.extraHeaders.push_back("Authorization: Basic " + server.m_strCredentials);
-    m_nBytesReceived = 0;
-    m_nContentLength = 0;
+    m_progress.Reset();
 }
 
 void CSymbolLookupDlg::StartPrepared()
@@ -323,45 +321,14 @@ void CSymbolLookupDlg::OnHttpClientNotify(CHttpClient& client, int, int event, q
         m_ctx.fetch.noteActivity();
     CQuoteServer* server = SelectedServer();
     const std::string host = server ? server->m_strUrl : client.host;
+    SetStatus(m_progress.OnEvent(client, event, value, host));
     switch (event) {
-    case HCN_STARTED:
-        SetStatus(SubstituteArgs(UpdateString(IDS_CONNECTING_TO), {host}));
-        break;
-    case HCN_CONNECTED:
-        SetStatus(std::string(UpdateString(kConnectedText)));
-        break;
     case HCN_CONNECT_FAILED:
-        SetStatus(SubstituteArgs(UpdateString(IDS_UNABLE_TO_CONNECT), {host}));
         client.AbortRequest();
         SetBusy(false);
         emit requestEnded();
         break;
-    case HCN_SENDING:
-        SetStatus(std::string(UpdateString(IDS_SENDING)));
-        break;
-    case HCN_SEND_FAILED:
-        SetStatus(SubstituteArgs(UpdateString(IDS_UNABLE_TO_SEND), {host}));
-        break;
-    case HCN_DATA: {
-        if (m_nContentLength == 0) {
-            const std::string length = client.GetHeaderValue("Content-Length");
-            long long n = 0;
-            std::from_chars(length.data(), length.data() + length.size(), n);
-            m_nContentLength = n > 0 ? n : 0;
-        }
-        m_nBytesReceived += value;
-        SetStatus(SubstituteArgs(UpdateString(IDS_RECEIVED),
-                                 {FormatReceivedSize(m_nBytesReceived)}));
-        break;
-    }
-    case HCN_RECEIVE_FAILED:
-        SetStatus(std::string(UpdateString(IDS_RECEIVE_FAILED)));
-        break;
-    case HCN_SENT:
-        SetStatus(std::string(UpdateString(IDS_REQUEST_SENT)));
-        break;
     case HCN_DONE: {
-        SetStatus(std::string(UpdateString(IDS_IDLE)));
         SetBusy(false);
         int status = 0;
         client.GetStatusCode(status);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "quotes/net/HttpClient.h"
+#include "quotes/net/HttpProgress.h"
 #include "wizard/FetchContext.h"
 
 #include <QDialog>
@@ -82,8 +83,7 @@ private:
     CHttpClient m_client;
     std::string m_strNextPage;
     std::string m_strPrevPage;
-    qint64 m_nBytesReceived = 0;
-    qint64 m_nContentLength = 0;
+    CHttpProgress m_progress;
     bool m_bWaitingForNetwork = false;
 
     QComboBox* m_pServer;

@@ -19,7 +19,10 @@
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/fakes/DocumentFakes.h"
 #include "tests/model/FileTestSupport.h"
+#include "tests/support/FakeHostResolver.h"
+#include "tests/support/TestQuoteServer.h"
 #include "views/BaseReportView.h"
+#include "views/SymbolDownload.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,6 +30,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -535,4 +539,56 @@ TEST_F(SymbolCommandsTest, HistoryDownloadMergesOnlyWhatParses)
     scripted.scripts = {acceptRange};
     commands->OnGetHistory();
     EXPECT_EQ(urls.size(), 3u);
+}
+
+TEST_F(SymbolCommandsTest, HistoryDownloadEndToEndFromALocalServer)
+{
+    CTestQuoteServer server;
+    ASSERT_TRUE(server.Listen());
+    CFakeHostResolver resolver;
+    resolver.names[QStringLiteral("history.test")] = QHostAddress(QHostAddress::LocalHost);
+    CFetchContext fetch;
+    fetch.resolver = &resolver;
+    std::string body;
+    for (int d = 0; d < 300; ++d) {
+        std::string date;
+        CStockInfo::FormatDate(MakeLocalDateTime(2024, 1, 2) + d * 86400, date);
+        body += date + ",20.5,20,21,19,5000\n";
+    }
+    server.SetRoute("/h", CTestQuoteServer::TextReply(QByteArray::fromStdString(body)));
+    server.SetRoute("/missing", CTestQuoteServer::TextReply("gone", 404, "Not Found"));
+
+    CStockInfo* ibm = Add("IBM");
+    ibm->m_strEodFile = "ibm.txt";
+    Open();
+    // The command with the real download dialog over the local server.
+    CSymbolCommandsContext ctx;
+    ctx.pView = view.get();
+    ctx.pDoc = &doc;
+    ctx.pSettings = &settings;
+    ctx.host = scripted.host;
+    ctx.download = [&](const std::string& url) { return DownloadBody(fetch, url, nullptr); };
+    std::string tmpl = "http://history.test:" + std::to_string(server.Port()) + "/missing?s=%s";
+    ctx.historyTemplate = [&] { return tmpl; };
+    commands = std::make_unique<CSymbolCommands>(ctx);
+    Select({ibm});
+    auto acceptRange = [](QDialog& dlg) { dlg.accept(); };
+    // 404: the download dialog shows the answer and never ends with OK; Cancel it.
+    scripted.scripts = {acceptRange};
+    QTimer::singleShot(1500, [] {
+        if (QWidget* w = QApplication::activeModalWidget())
+            static_cast<QDialog*>(w)->reject();
+    });
+    commands->OnGetHistory();
+    EXPECT_TRUE(ibm->m_endOfDay.empty());
+    EXPECT_EQ(server.Requests().size(), 1);
+
+    tmpl = "http://history.test:" + std::to_string(server.Port()) + "/h?s=%s&d=%d";
+    scripted.scripts = {acceptRange};
+    commands->OnGetHistory();
+    ASSERT_EQ(server.Requests().size(), 2);
+    EXPECT_EQ(server.Requests()[1].target, "/h?s=IBM&d=365");
+    EXPECT_EQ(ibm->m_endOfDay.size(), 300u);
+    EXPECT_EQ(ibm->m_endOfDay.back()->m_dClose, 20.5);
+    EXPECT_TRUE(Exists(dir / "endofday/ibm.txt"));
 }
