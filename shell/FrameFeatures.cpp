@@ -58,6 +58,9 @@ void CFrameFeatures::Register(CCommandRouter& router)
     };
     ticker.clearAlert = [this](CStockInfo& s) { m_frame.ClearAlert(&s); };
     ticker.showNews = [this](CStockInfo& s) { m_frame.ShowNews(s); };
+    ticker.showProperties = [this](CStockInfo& s) {
+        if (auto* commands = Find<CSymbolCommands>()) commands->ShowProperties(s);
+    };
     ticker.openUrl = [this](const std::string& address) { m_frame.OpenUrl(address); };
     ticker.runCommand = [this](unsigned id) { m_frame.Router()->Execute(id); };
     ticker.showError = [this](const QString& caption, const QString& text) {

@@ -5,6 +5,7 @@
 #include "model/VersionCode.h"
 #include "platform/Codec.h"
 #include "shell/CommandRouter.h"
+#include "shell/FrameFeatures.h"
 #include "shell/MainFrame.h"
 #include "shell/PaneSplitter.h"
 #include "dialogs/PortfolioDialogContext.h"
@@ -18,6 +19,7 @@
 #include "model/Strings.h"
 #include "res/CommandIds.h"
 #include "symbolsheet/SymPropertySheet.h"
+#include "views/SymbolCommands.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -214,6 +216,11 @@ CGraphView* CFramePanes::MakeGraphView()
     ctx.pDialogs = m_dialogs.get();
     ctx.now = [this] { return m_frame.Document().Now(); };
     ctx.setStatusText = [this](const std::string& t) { m_frame.SetStatusText(FromAnsi(t)); };
+    // A slice's double click: the symbol list's property sheet (the chart marks it busy).
+    ctx.editSymbol = [this](CStockInfo* s) {
+        auto* commands = m_frame.Features().Find<CSymbolCommands>();
+        return s && commands && commands->ShowProperties(*s, true);
+    };
     ctx.actionFor = [this](unsigned id) {
         return m_frame.Router() ? m_frame.Router()->Action(id) : nullptr;
     };

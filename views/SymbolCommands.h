@@ -35,6 +35,10 @@ public:
     void OnSymbolNew();
     void OnSymbolDelete();
     void OnSymbolProperties();
+    // The property sheet of one symbol asked for from elsewhere (the ticker, a chart's slice):
+    // refused while a request fills it or it is being edited, unless the caller itself marked
+    // it busy for the sheet (bHeldByCaller); true after OK.
+    bool ShowProperties(CStockInfo& symbol, bool bHeldByCaller = false);
     void OnSetValue();
     void OnEditCopy();
     void OnEditPaste();
@@ -70,7 +74,7 @@ private:
     void SetBusy(CStockInfo* pSymbol, bool bBusy);
     void Locked(const CStockInfo& symbol);
     void Status(const std::string& text);
-    void RunSymbolSheet(const std::vector<CStockInfo*>& symbols);
+    bool RunSymbolSheet(const std::vector<CStockInfo*>& symbols);
     void RenameSymbol(CStockInfo& symbol, const std::string& newName);
     bool AskHistoryName(const std::string& kind, const std::string& symbol, std::string& name);
     void ExportList(bool bShowDialog);

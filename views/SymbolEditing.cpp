@@ -228,7 +228,14 @@ void CSymbolCommands::OnSetValue()
     RunSetValue(m_ctx.host, *m_ctx.pDoc, *symbol, fmt);
 }
 
-void CSymbolCommands::RunSymbolSheet(const std::vector<CStockInfo*>& symbols)
+bool CSymbolCommands::ShowProperties(CStockInfo& symbol, bool bHeldByCaller)
+{
+    if ((symbol.m_bRequestPending && !bHeldByCaller) || m_ctx.pDoc->GetSymbolIndex(&symbol) < 0)
+        return false;
+    return RunSymbolSheet({&symbol});
+}
+
+bool CSymbolCommands::RunSymbolSheet(const std::vector<CStockInfo*>& symbols)
 {
     CQuotewellDoc& doc = *m_ctx.pDoc;
     CSymbolSheetContext sheetCtx;
@@ -241,9 +248,10 @@ void CSymbolCommands::RunSymbolSheet(const std::vector<CStockInfo*>& symbols)
     sheet.m_selection = symbols;
     if (symbols.size() > 1) {
         sheet.m_strTitle = FromAnsi(LoadString(IDS_MULTIPLE_SYMBOLS));
-        if (sheet.DoModal() == QDialog::Accepted)
+        const bool accepted = sheet.DoModal() == QDialog::Accepted;
+        if (accepted)
             doc.SetModifiedFlag();
-        return;
+        return accepted;
     }
     CStockInfo* symbol = symbols.front();
     sheet.m_strTitle = FromAnsi(symbol->m_strSymbol);
@@ -254,13 +262,14 @@ void CSymbolCommands::RunSymbolSheet(const std::vector<CStockInfo*>& symbols)
     // The symbol may have gone meanwhile only if something ignored the busy mark; never touch
     // a record the document no longer holds.
     if (doc.GetSymbolIndex(symbol) < 0)
-        return;
+        return false;
     if (result == QDialog::Accepted || !symbol->IsEqual(copy)) {
         doc.RebuildPortfolio();
         doc.UpdateAllViews(nullptr, HINT_TOTALS | HINT_SYMBOL_ALL, symbol);
         doc.SetModifiedFlag();
     }
     SetBusy(symbol, false);
+    return result == QDialog::Accepted;
 }
 
 void CSymbolCommands::OnSymbolProperties()
