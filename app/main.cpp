@@ -31,8 +31,8 @@ int main(int argc, char* argv[])
     });
     if (!theApp.InitInstance(args))
         return 1;
-    QObject::connect(theApp.MainFrame(), &tickora::CMainFrame::closed, &app,
-                     &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(theApp.MainFrame(), &tickora::CMainFrame::closed, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
     if (quitAsked)
         theApp.MainFrame()->RequestClose();
     return app.exec();

@@ -144,8 +144,7 @@ void BM_HitTestWithDataTip(benchmark::State& state)
     for (auto _ : state) {
         const QPointF pos(l.plot.left() + 1 + (i++ % static_cast<int>(l.plot.width() - 2)),
                           l.plot.center().y());
-        QMouseEvent move(QEvent::MouseMove, pos, pos, Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, pos, pos, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&wnd, &move);
         benchmark::DoNotOptimize(f.view->DataTipText().size());
     }

@@ -241,8 +241,9 @@ void BM_ImportHistoryFloor(benchmark::State& state)
     NewYork();
     std::string lines;
     for (int i = 0; i < 10000; ++i)
-        lines += "MSFT,d," + FormatLocalTime(631213200 + static_cast<Time64>(i) * 86400,
-                                             "%m/%d/%y") + ",94.5,96,94,95.5,12346,0\n";
+        lines += "MSFT,d," +
+                 FormatLocalTime(631213200 + static_cast<Time64>(i) * 86400, "%m/%d/%y") +
+                 ",94.5,96,94,95.5,12346,0\n";
     const std::string output = EndOfDayLines(15000, 631213200, 1);
     const std::string path = TempPath("import-floor.txt");
     for (auto _ : state) {

@@ -99,15 +99,11 @@ class WideList : public IPrintableList {
 public:
     int PrintColumnCount() const override { return 32; }
     QString PrintColumnTitle(int c) const override { return QStringLiteral("Field %1").arg(c); }
-    int PrintColumnAlign(int c) const override
-    {
-        return c ? PRINT_ALIGN_RIGHT : PRINT_ALIGN_LEFT;
-    }
+    int PrintColumnAlign(int c) const override { return c ? PRINT_ALIGN_RIGHT : PRINT_ALIGN_LEFT; }
     int PrintRowCount() const override { return 10000; }
     QString PrintCellText(int r, int c) const override
     {
-        return c == 0 ? QStringLiteral("SYM%1").arg(r)
-                      : QString::number(r * 31 + c * 7, 'f', 4);
+        return c == 0 ? QStringLiteral("SYM%1").arg(r) : QString::number(r * 31 + c * 7, 'f', 4);
     }
 };
 
@@ -142,8 +138,9 @@ void BM_PrintOnePageToPdf(benchmark::State& state)
         pdf.setResolution(600);
         QPainter painter(&pdf);
         CListPrinter job;
-        job.Begin(painter, list, {QStringLiteral("t.stk"), QStringLiteral("now"),
-                                  QStringLiteral("Tickora v2.21")});
+        job.Begin(
+            painter, list,
+            {QStringLiteral("t.stk"), QStringLiteral("now"), QStringLiteral("Tickora v2.21")});
         state.ResumeTiming();
         job.PrintPage(painter, 5);
         painter.end();  // the page is written out

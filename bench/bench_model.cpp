@@ -78,7 +78,10 @@ void BM_FieldTextFullTable(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kSymbols * 32);
 }
-BENCHMARK(BM_FieldTextFullTable)->Arg(1)->Arg(0)->ArgName("fractions")
+BENCHMARK(BM_FieldTextFullTable)
+    ->Arg(1)
+    ->Arg(0)
+    ->ArgName("fractions")
     ->Unit(benchmark::kMillisecond);
 
 void BM_FindSymbol(benchmark::State& state)

@@ -28,7 +28,10 @@ namespace {
 // destruction, or the process crashes on exit.
 QApplication* g_app = nullptr;
 
-QApplication& App() { return *g_app; }
+QApplication& App()
+{
+    return *g_app;
+}
 
 struct World {
     QTemporaryDir tmp;
@@ -58,7 +61,7 @@ void BM_StartupToShownWindow(benchmark::State& state)
     for (auto _ : state) {
         CMemorySettingsStore store;
         store.WriteInt("profile_version", 3);
-        store.WriteInt("autoupdate", 0);  // the real quote client: nothing may reach outside
+        store.WriteInt("autoupdate", 0);      // the real quote client: nothing may reach outside
         store.WriteInt("StartUp", 1, "Tip");  // no Tip of the Day to wait for
         store.WriteString("document_path", world.stk);
         tickora::CQuotewellApp app(tickora::CQuotewellApp::Stores{&store, nullptr});

@@ -50,7 +50,7 @@ struct Bed {
         for (int i = 0; i < symbols; ++i) {
             CStockInfo* s = doc.GetSymbol(doc.AddSymbol("S" + std::to_string(i)));
             s->m_nQuoteServer = (i % 7 == 3) ? 0 : 8;  // mostly Yahoo!, some PC Quote in between
-            s->m_tLastUpdate = clock.now;               // not due: the tick only walks them
+            s->m_tLastUpdate = clock.now;              // not due: the tick only walks them
         }
         scheduler = std::make_unique<CUpdateScheduler>(doc, settings, servers, *factory, clock);
         scheduler->SetPorts({&network, nullptr, &parser});
@@ -89,7 +89,8 @@ double CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 void BM_Fetch1000InBatchesOf10(benchmark::State& state)
@@ -97,13 +98,15 @@ void BM_Fetch1000InBatchesOf10(benchmark::State& state)
     static int argc = 1;
     static char name[] = "bench_update";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    static QCoreApplication* app =
+        QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     (void)app;
 
     CTestQuoteServer server;
     server.Listen();
     QByteArray page;
-    for (int i = 0; i < 10; ++i) page += "<tr><td>(:S" + QByteArray::number(i) + ")</td><td>12.50</td></tr>\r\n";
+    for (int i = 0; i < 10; ++i)
+        page += "<tr><td>(:S" + QByteArray::number(i) + ")</td><td>12.50</td></tr>\r\n";
     server.SetDefaultReply(CTestQuoteServer::TextReply(page));
     CFakeHostResolver resolver;
     resolver.names[QStringLiteral("quotes.test")] = QHostAddress(QHostAddress::LocalHost);
@@ -116,17 +119,21 @@ void BM_Fetch1000InBatchesOf10(benchmark::State& state)
         bed.settings.m_nMaxConnections = connections;
         for (int i = 0; i < bed.servers.GetCount(); ++i)
             bed.servers.GetServer(i)->m_strUrl = "quotes.test:" + std::to_string(server.Port());
-        for (CStockInfo* s : bed.doc.GetSymbols()) s->m_nQuoteServer = 8;
+        for (CStockInfo* s : bed.doc.GetSymbols())
+            s->m_nQuoteServer = 8;
         bed.scheduler->QueueAllSymbols();
         state.ResumeTiming();
         const double cpu0 = CpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         // The ticks fill the connection limit; each answer then starts the next request itself.
-        while (bed.scheduler->GetActiveClientCount() < connections && bed.scheduler->DispatchNextUpdate()) {}
+        while (bed.scheduler->GetActiveClientCount() < connections &&
+               bed.scheduler->DispatchNextUpdate()) {}
         while (bed.parser.pages < 100) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (bed.scheduler->GetActiveClientCount() == 0 && bed.scheduler->GetQueue().empty()) break;
-            if (bed.scheduler->GetActiveClientCount() < connections) bed.scheduler->DispatchNextUpdate();
+            if (bed.scheduler->GetActiveClientCount() == 0 && bed.scheduler->GetQueue().empty())
+                break;
+            if (bed.scheduler->GetActiveClientCount() < connections)
+                bed.scheduler->DispatchNextUpdate();
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         cpu += CpuSeconds() - cpu0;
@@ -140,6 +147,11 @@ void BM_Fetch1000InBatchesOf10(benchmark::State& state)
     state.counters["cpu_s_per_1000_symbols"] = cpu / state.iterations();
     state.counters["wall_s_per_1000_symbols"] = wall / state.iterations();
 }
-BENCHMARK(BM_Fetch1000InBatchesOf10)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Fetch1000InBatchesOf10)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 }  // namespace

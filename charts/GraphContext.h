@@ -41,10 +41,10 @@ public:
 };
 
 struct CGraphContext {
-    CQuotewellDoc* pDoc = nullptr;    // required
-    CSettings* pSettings = nullptr;   // required: the frame's settings, read and written
+    CQuotewellDoc* pDoc = nullptr;      // required
+    CSettings* pSettings = nullptr;     // required: the frame's settings, read and written
     IGraphDialogs* pDialogs = nullptr;  // null: the chart's commands that ask do nothing
-    std::function<Time64()> now;      // the frame's current time (its one-second clock)
+    std::function<Time64()> now;        // the frame's current time (its one-second clock)
     std::function<void(const std::string&)> setStatusText;
     // The frame's routed action of a command (the context menu's Type and Close items).
     std::function<QAction*(unsigned id)> actionFor;

@@ -29,7 +29,10 @@ void CGraphDataTip::SetWindow(std::unique_ptr<ITipWindow> window)
     m_window = std::move(window);
 }
 
-bool CGraphDataTip::IsWatching() const { return m_timer->isActive(); }
+bool CGraphDataTip::IsWatching() const
+{
+    return m_timer->isActive();
+}
 
 void CGraphDataTip::Start(const QString& text, bool bNow)
 {

@@ -13,11 +13,9 @@
 
 namespace tickora {
 
-
 CGraphDialogs::CGraphDialogs(QWidget* parent, RunModal runModal, std::function<Time64()> now)
     : m_parent(parent), m_runModal(std::move(runModal)), m_now(std::move(now))
-{
-}
+{}
 
 int CGraphDialogs::Run(const std::function<int()>& dialog) const
 {
@@ -61,7 +59,8 @@ CDialogHost CGraphDialogs::Host() const
 void CGraphDialogs::Warn(const std::string& text)
 {
     Run([&] {
-        return QMessageBox::warning(m_parent, QApplication::applicationDisplayName(), FromAnsi(text));
+        return QMessageBox::warning(m_parent, QApplication::applicationDisplayName(),
+                                    FromAnsi(text));
     });
 }
 
@@ -87,10 +86,10 @@ std::optional<std::string> CGraphDialogs::ExportPath(const std::string& initialD
 bool CGraphDialogs::ConfirmReplace(const std::string& path)
 {
     const int answer = Run([&] {
-        return QMessageBox::question(m_parent, QStringLiteral("Export Graph As"),
-                                     QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                         .arg(FromAnsi(path)),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        return QMessageBox::question(
+            m_parent, QStringLiteral("Export Graph As"),
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(FromAnsi(path)),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     });
     return answer == QMessageBox::Yes;
 }

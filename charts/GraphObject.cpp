@@ -6,9 +6,18 @@ namespace tickora {
 
 namespace {
 
-int GetInt(const CGraphWnd& h, GraphInt p, int i, int j) { return h.GetInt(p, i, j); }
-void SetInt(CGraphWnd& h, GraphInt p, int i, int j, const int& v) { h.SetInt(p, i, j, v); }
-double GetDouble(const CGraphWnd& h, GraphDouble p, int i, int j) { return h.GetDouble(p, i, j); }
+int GetInt(const CGraphWnd& h, GraphInt p, int i, int j)
+{
+    return h.GetInt(p, i, j);
+}
+void SetInt(CGraphWnd& h, GraphInt p, int i, int j, const int& v)
+{
+    h.SetInt(p, i, j, v);
+}
+double GetDouble(const CGraphWnd& h, GraphDouble p, int i, int j)
+{
+    return h.GetDouble(p, i, j);
+}
 void SetDouble(CGraphWnd& h, GraphDouble p, int i, int j, const double& v)
 {
     h.SetDouble(p, i, j, v);
@@ -28,8 +37,8 @@ void SetString(CGraphWnd& h, GraphString p, int i, int j, const std::string& v)
 
 }  // namespace
 
-#define TK_GRAPH_BIND(kind, Kind, name, w)                                                     \
-    name(this, Graph##Kind::name, PropertyInfo(Graph##Kind::name).nArity, &Get##Kind,          \
+#define TK_GRAPH_BIND(kind, Kind, name, w)                                            \
+    name(this, Graph##Kind::name, PropertyInfo(Graph##Kind::name).nArity, &Get##Kind, \
          (w) ? &Set##Kind : nullptr),
 #define TK_GRAPH_BIND_INT(name, w) TK_GRAPH_BIND(int, Int, name, w)
 #define TK_GRAPH_BIND_DOUBLE(name, w) TK_GRAPH_BIND(double, Double, name, w)
@@ -41,8 +50,7 @@ CGraphObject::CGraphObject()
               TK_GRAPH_DOUBLE1(TK_GRAPH_BIND_DOUBLE) TK_GRAPH_DOUBLE2(TK_GRAPH_BIND_DOUBLE)
                   TK_GRAPH_STRING0(TK_GRAPH_BIND_STRING) TK_GRAPH_STRING1(TK_GRAPH_BIND_STRING)
                       TK_GRAPH_STRING2(TK_GRAPH_BIND_STRING) m_hGraph()
-{
-}
+{}
 
 #undef TK_GRAPH_BIND
 #undef TK_GRAPH_BIND_INT

@@ -28,10 +28,8 @@ public:
 
     CGraphProperty() = default;
     CGraphProperty(CGraphObject* pOwner, Id id, int nArity, Getter get, Setter set)
-        : m_pOwner(pOwner), m_id(id), m_nArity(nArity), m_nIndices(nArity), m_get(get),
-          m_set(set)
-    {
-    }
+        : m_pOwner(pOwner), m_id(id), m_nArity(nArity), m_nIndices(nArity), m_get(get), m_set(set)
+    {}
 
     T GetValue() const;
     T SetValue(const T& value) const;

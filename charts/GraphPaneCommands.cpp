@@ -11,13 +11,18 @@ namespace tickora {
 CGraphPaneCommands::CGraphPaneCommands(IGraphPaneHost& host, CQuotewellDoc& doc,
                                        CSettings& settings)
     : m_host(host), m_doc(doc), m_settings(settings)
-{
-}
+{}
 
 namespace {
 
-int ShownType(CGraphView* v) { return v ? v->Graph().GraphType.GetValue() : -1; }
-int AskedType(CGraphView* v) { return v ? v->ChartTypeBuilt() : -1; }
+int ShownType(CGraphView* v)
+{
+    return v ? v->Graph().GraphType.GetValue() : -1;
+}
+int AskedType(CGraphView* v)
+{
+    return v ? v->ChartTypeBuilt() : -1;
+}
 
 }  // namespace
 
@@ -77,8 +82,8 @@ void CGraphPaneCommands::OnGraph(unsigned id)
     if (!ShowGraphPane())
         return;
     CStockInfo* first = sel.empty() ? nullptr : sel.front();
-    m_doc.UpdateAllViews(nullptr, id == ID_GRAPH_INTRADAY ? HINT_GRAPH_INTRADAY : HINT_GRAPH_ENDOFDAY,
-                         first);
+    m_doc.UpdateAllViews(
+        nullptr, id == ID_GRAPH_INTRADAY ? HINT_GRAPH_INTRADAY : HINT_GRAPH_ENDOFDAY, first);
 }
 
 bool CGraphPaneCommands::OnCommand(unsigned id)

@@ -27,15 +27,15 @@ std::string MakeGraphFooter(const std::string& appTitle, const std::string& vers
     return appTitle + " v" + version + " " + kProduct + " by " + kAuthors;
 }
 
-void PrintGraphHeader(QPainter& painter, const QRect& page, const CGraphPageText& text,
-                      int nPage, int nPages)
+void PrintGraphHeader(QPainter& painter, const QRect& page, const CGraphPageText& text, int nPage,
+                      int nPages)
 {
     painter.save();
     painter.setFont(PageFont());
     painter.setPen(Qt::black);
     const QFontMetrics fm(painter.font(), painter.device());
-    const QString pageText = FromAnsi(SubstituteArgs(
-        kPageOf, {std::to_string(nPage), std::to_string(nPages)}));
+    const QString pageText =
+        FromAnsi(SubstituteArgs(kPageOf, {std::to_string(nPage), std::to_string(nPages)}));
     DrawPageHeader(painter, QRect(page.left(), page.top(), page.width(), fm.height()),
                    FromAnsi(text.strTitle), FromAnsi(text.strTime), pageText);
     painter.restore();

@@ -20,8 +20,8 @@ struct CGraphPageText {
 std::string MakeGraphFooter(const std::string& appTitle, const std::string& version);
 
 // The title at the left, the time centred and "Page n of m" at the right of the top line.
-void PrintGraphHeader(QPainter& painter, const QRect& page, const CGraphPageText& text,
-                      int nPage, int nPages);
+void PrintGraphHeader(QPainter& painter, const QRect& page, const CGraphPageText& text, int nPage,
+                      int nPages);
 // The footer centred on the last line of the page.
 void PrintGraphFooter(QPainter& painter, const QRect& page, const CGraphPageText& text);
 

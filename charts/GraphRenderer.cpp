@@ -21,8 +21,14 @@ using GI = GraphInt;
 using GD = GraphDouble;
 using GS = GraphString;
 
-int Int1(const CGraphStore& s, GI p, int i) { return s.GetInt(p, 0, i); }
-double Dbl1(const CGraphStore& s, GD p, int i) { return s.GetDouble(p, 0, i); }
+int Int1(const CGraphStore& s, GI p, int i)
+{
+    return s.GetInt(p, 0, i);
+}
+double Dbl1(const CGraphStore& s, GD p, int i)
+{
+    return s.GetDouble(p, 0, i);
+}
 
 // A usable axis range: finite, low below high; anything else is 0 to 1.
 void SaneRange(double& lo, double& hi)
@@ -48,7 +54,10 @@ QFont TitleFont()
     return f;
 }
 
-int TickCount(int n) { return std::clamp(n > 0 ? n : 5, 1, 1000); }
+int TickCount(int n)
+{
+    return std::clamp(n > 0 ? n : 5, 1, 1000);
+}
 
 std::vector<std::string> YLabels(const CGraphStore& s, const GraphLayout& l)
 {
@@ -79,7 +88,10 @@ std::vector<std::string> XLabels(const CGraphStore& s, int ticks, const GraphLay
     return labels;
 }
 
-QString Text(const std::string& s) { return FromAnsi(s); }
+QString Text(const std::string& s)
+{
+    return FromAnsi(s);
+}
 
 // One device pixel at screen resolution is a cosmetic pen, which the raster engine draws
 // without stroking; thicker pens (printers) are scaled with the device.
@@ -121,13 +133,12 @@ private:
     std::vector<Column> m_cols;
 };
 
-
 // Dense columns as one-pixel opaque rectangles: the raster engine fills those far faster
 // than it strokes lines or rasterises one long polygon. top and bottom give each extent.
 // Columns are w device pixels wide: one pixel on the screen, 1/96 inch on a printer.
 template <class Top, class Bottom>
-void FillColumns(QPainter& p, const std::vector<Column>& cols, double w, const QColor& c,
-                 Top top, Bottom bottom)
+void FillColumns(QPainter& p, const std::vector<Column>& cols, double w, const QColor& c, Top top,
+                 Bottom bottom)
 {
     const bool bPixels = w == 1.0;  // whole pixels take the painter's fastest path
     for (const Column& col : cols) {
@@ -135,9 +146,9 @@ void FillColumns(QPainter& p, const std::vector<Column>& cols, double w, const Q
         const double y1 = std::floor(bottom(col));
         const double h = std::max(1.0, y1 - y0 + 1);
         if (bPixels)
-            p.fillRect(QRect(static_cast<int>(col.index), static_cast<int>(y0), 1,
-                             static_cast<int>(h)),
-                       c);
+            p.fillRect(
+                QRect(static_cast<int>(col.index), static_cast<int>(y0), 1, static_cast<int>(h)),
+                c);
         else
             p.fillRect(QRectF(static_cast<double>(col.index) * w, y0, w, h), c);
     }
@@ -174,9 +185,8 @@ void DrawGridAndAxes(const CGraphStore& s, QPainter& p, const GraphLayout& l)
             continue;
         p.setPen(text);
         const QString t = Text(ys[k]);
-        p.drawText(QPointF(l.plot.left() - 6 * sc - fm.horizontalAdvance(t),
-                           y + fm.ascent() / 2 - 1),
-                   t);
+        p.drawText(
+            QPointF(l.plot.left() - 6 * sc - fm.horizontalAdvance(t), y + fm.ascent() / 2 - 1), t);
     }
 
     // Date, time or number labels under the axis.
@@ -387,7 +397,8 @@ void DrawPie(const CGraphStore& s, QPainter& p, const GraphLayout& l)
                   -static_cast<int>(std::lround(sweeps[k] * 16)));
         const double mid = (start - sweeps[k] / 2) * std::numbers::pi / 180;
         const QPointF edge(c.x() + r * std::cos(mid), c.y() - r * std::sin(mid));
-        const QPointF out(c.x() + (r + 10 * sc) * std::cos(mid), c.y() - (r + 10 * sc) * std::sin(mid));
+        const QPointF out(c.x() + (r + 10 * sc) * std::cos(mid),
+                          c.y() - (r + 10 * sc) * std::sin(mid));
         p.setPen(Pen(QColor(64, 64, 64), sc));
         p.drawLine(edge, out);
         const QString t = Text(s.GetString(GS::LabelText, 0, k));
@@ -415,18 +426,17 @@ void DrawCentred(QPainter& p, const QRectF& r, const std::string& text, const QC
 QColor GraphColor(int n)
 {
     static const QColor kPalette[16] = {
-        {0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
-        {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0},  {0, 255, 255},
-        {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+        {0, 0, 0},     {0, 0, 128},     {0, 128, 0},     {0, 128, 128},  {128, 0, 0}, {128, 0, 128},
+        {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255},    {0, 255, 0}, {0, 255, 255},
+        {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255}};
     return kPalette[((n % 16) + 16) % 16];
 }
 
 QColor PieColor(int k)
 {
-    static const QColor kSlices[] = {{78, 121, 167},  {242, 142, 43},  {225, 87, 89},
-                                     {118, 183, 178}, {89, 161, 79},   {237, 201, 72},
-                                     {176, 122, 161}, {255, 157, 167}, {156, 117, 95},
-                                     {186, 176, 172}};
+    static const QColor kSlices[] = {
+        {78, 121, 167}, {242, 142, 43},  {225, 87, 89},   {118, 183, 178}, {89, 161, 79},
+        {237, 201, 72}, {176, 122, 161}, {255, 157, 167}, {156, 117, 95},  {186, 176, 172}};
     return kSlices[((k % 10) + 10) % 10];
 }
 
@@ -473,7 +483,8 @@ GraphLayout ComputeGraphLayout(const CGraphStore& s, const QRectF& area, const Q
     SaneRange(l.y2Min, l.y2Max);
 
     if (l.shape == GraphShape::Pie) {
-        const double side = std::max(0.0, std::min(inner.width() * 0.6, inner.height() - 2 * label.height()));
+        const double side =
+            std::max(0.0, std::min(inner.width() * 0.6, inner.height() - 2 * label.height()));
         l.pie = QRectF(inner.center().x() - side / 2, inner.center().y() - side / 2, side, side);
         l.plot = inner;
         return l;
@@ -486,8 +497,7 @@ GraphLayout ComputeGraphLayout(const CGraphStore& s, const QRectF& area, const Q
         right = std::max({right, label.horizontalAdvance(Text(s.GetString(GS::YLabelText, 1, 0))),
                           label.horizontalAdvance(Text(s.GetString(GS::YLabelText, 1, 1)))}) +
                 8 * sc;
-    l.plot = inner.adjusted(left + 8 * sc, label.height() / 2, -right,
-                            -(label.height() + 6 * sc));
+    l.plot = inner.adjusted(left + 8 * sc, label.height() / 2, -right, -(label.height() + 6 * sc));
     if (l.plot.width() < 1)
         l.plot.setWidth(1);
     if (l.plot.height() < 1)
@@ -539,9 +549,8 @@ void RenderGraph(const CGraphStore& s, QPainter& p, const QRectF& area)
         else
             DrawCurve(p, l, xs, closes, std::max(n, 0), Pen(GraphColor(9), l.scale));
         if (s.GetInt(GI::CurveType) == 12 && n > 0) {
-            const std::vector<double> avg =
-                MovingAverage(std::span(closes.data(), static_cast<size_t>(n)),
-                              s.GetInt(GI::CurveOrder));
+            const std::vector<double> avg = MovingAverage(
+                std::span(closes.data(), static_cast<size_t>(n)), s.GetInt(GI::CurveOrder));
             DrawCurve(p, l, xs, avg, n, Pen(GraphColor(Int1(s, GI::Foreground, 12)), l.scale));
         }
         DrawLimitLines(s, p, l);

@@ -18,7 +18,13 @@ class QPaintDevice;
 
 namespace tickora {
 
-enum class GraphShape { Empty, None, Line, HighLowClose, Pie };
+enum class GraphShape {
+    Empty,
+    None,
+    Line,
+    HighLowClose,
+    Pie
+};
 
 // What GraphType and DrawMode ask to be drawn.
 GraphShape ShapeOf(const CGraphStore& store);
@@ -27,8 +33,8 @@ GraphShape ShapeOf(const CGraphStore& store);
 struct GraphLayout {
     GraphShape shape = GraphShape::Empty;
     QRectF area;
-    QRectF plot;     // the value axes' rectangle (lines and bars)
-    QRectF pie;      // the pie's bounding square
+    QRectF plot;  // the value axes' rectangle (lines and bars)
+    QRectF pie;   // the pie's bounding square
     double xMin = 0, xMax = 1;
     double yMin = 0, yMax = 1;    // first value axis
     double y2Min = 0, y2Max = 1;  // second value axis (volume)
@@ -43,7 +49,10 @@ struct GraphLayout {
     {
         return plot.bottom() - (y - y2Min) / (y2Max - y2Min) * plot.height();
     }
-    double DataX(double px) const { return xMin + (px - plot.left()) / plot.width() * (xMax - xMin); }
+    double DataX(double px) const
+    {
+        return xMin + (px - plot.left()) / plot.width() * (xMax - xMin);
+    }
     double DataY(double py) const
     {
         return yMin + (plot.bottom() - py) / plot.height() * (yMax - yMin);

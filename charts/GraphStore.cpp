@@ -9,12 +9,10 @@ namespace {
 #define TK_GRAPH_INFO2(name, w) {#name, 2, w != 0},
 const GraphPropertyInfo kIntInfo[] = {TK_GRAPH_INT0(TK_GRAPH_INFO0) TK_GRAPH_INT1(TK_GRAPH_INFO1)
                                           TK_GRAPH_INT2(TK_GRAPH_INFO2)};
-const GraphPropertyInfo kDoubleInfo[] = {TK_GRAPH_DOUBLE0(TK_GRAPH_INFO0)
-                                             TK_GRAPH_DOUBLE1(TK_GRAPH_INFO1)
-                                                 TK_GRAPH_DOUBLE2(TK_GRAPH_INFO2)};
-const GraphPropertyInfo kStringInfo[] = {TK_GRAPH_STRING0(TK_GRAPH_INFO0)
-                                             TK_GRAPH_STRING1(TK_GRAPH_INFO1)
-                                                 TK_GRAPH_STRING2(TK_GRAPH_INFO2)};
+const GraphPropertyInfo kDoubleInfo[] = {TK_GRAPH_DOUBLE0(TK_GRAPH_INFO0) TK_GRAPH_DOUBLE1(
+    TK_GRAPH_INFO1) TK_GRAPH_DOUBLE2(TK_GRAPH_INFO2)};
+const GraphPropertyInfo kStringInfo[] = {TK_GRAPH_STRING0(TK_GRAPH_INFO0) TK_GRAPH_STRING1(
+    TK_GRAPH_INFO1) TK_GRAPH_STRING2(TK_GRAPH_INFO2)};
 #undef TK_GRAPH_INFO0
 #undef TK_GRAPH_INFO1
 #undef TK_GRAPH_INFO2
@@ -23,9 +21,18 @@ const std::vector<double> kNoValues;
 
 }  // namespace
 
-const GraphPropertyInfo& PropertyInfo(GraphInt p) { return kIntInfo[static_cast<int>(p)]; }
-const GraphPropertyInfo& PropertyInfo(GraphDouble p) { return kDoubleInfo[static_cast<int>(p)]; }
-const GraphPropertyInfo& PropertyInfo(GraphString p) { return kStringInfo[static_cast<int>(p)]; }
+const GraphPropertyInfo& PropertyInfo(GraphInt p)
+{
+    return kIntInfo[static_cast<int>(p)];
+}
+const GraphPropertyInfo& PropertyInfo(GraphDouble p)
+{
+    return kDoubleInfo[static_cast<int>(p)];
+}
+const GraphPropertyInfo& PropertyInfo(GraphString p)
+{
+    return kStringInfo[static_cast<int>(p)];
+}
 
 int CGraphStore::GetInt(GraphInt p, int i, int j) const
 {

@@ -103,7 +103,10 @@ void CGraphView::DetachDocument()
     m_pShown = nullptr;
 }
 
-Time64 CGraphView::Now() const { return m_ctx.now ? m_ctx.now() : 0; }
+Time64 CGraphView::Now() const
+{
+    return m_ctx.now ? m_ctx.now() : 0;
+}
 
 void CGraphView::SetStatus(const std::string& text) const
 {
@@ -167,10 +170,10 @@ void CGraphView::OnUpdate(IDocumentView*, std::uint32_t lHint, const HintPayload
     WaitCursor wait;
     auto rebuild = [&](CStockInfo* sym) {
         // A chart hidden for its range rebuilds as the kind it was built as.
-        const bool bIntraday = IsIntradayKind() ||
-                               (m_graph.GraphType.GetValue() == 0 && m_nChartTypeBuilt == 6);
-        const bool bEod = IsEndOfDayKind() ||
-                          (m_graph.GraphType.GetValue() == 0 && m_nChartTypeBuilt == 11);
+        const bool bIntraday =
+            IsIntradayKind() || (m_graph.GraphType.GetValue() == 0 && m_nChartTypeBuilt == 6);
+        const bool bEod =
+            IsEndOfDayKind() || (m_graph.GraphType.GetValue() == 0 && m_nChartTypeBuilt == 11);
         if (bIntraday)
             OnUpdate(nullptr, HINT_GRAPH_INTRADAY, sym);
         else if (bEod)
@@ -504,12 +507,14 @@ void CGraphView::OnRangeCustom()
     if (!m_ctx.pDialogs)
         return;
     CSettings& st = Settings();
-    Time64 tStart = st.m_tGraphRangeLow != 0
-                        ? st.m_tGraphRangeLow
-                        : m_tOrigin + static_cast<Time64>(m_graph.XAxisMin.GetValue()) * kSecondsPerDay;
-    Time64 tEnd = st.m_tGraphRangeHigh != 0
-                      ? st.m_tGraphRangeHigh
-                      : m_tOrigin + static_cast<Time64>(m_graph.XAxisMax.GetValue()) * kSecondsPerDay;
+    Time64 tStart =
+        st.m_tGraphRangeLow != 0
+            ? st.m_tGraphRangeLow
+            : m_tOrigin + static_cast<Time64>(m_graph.XAxisMin.GetValue()) * kSecondsPerDay;
+    Time64 tEnd =
+        st.m_tGraphRangeHigh != 0
+            ? st.m_tGraphRangeHigh
+            : m_tOrigin + static_cast<Time64>(m_graph.XAxisMax.GetValue()) * kSecondsPerDay;
     // The dialog opens again with what was entered until the range holds data or the user
     // cancels.
     while (m_ctx.pDialogs->DefineRange(tStart, tEnd)) {
@@ -540,8 +545,8 @@ bool CGraphView::SelectIntradayDay(Time64* pDay)
         return false;
     int pre = static_cast<int>(entries.size()) - 1;
     if (*pDay != 0) {
-        const auto it = std::find(entries.begin(), entries.end(),
-                                  FormatLocalTime(*pDay, "%m/%d/%y"));
+        const auto it =
+            std::find(entries.begin(), entries.end(), FormatLocalTime(*pDay, "%m/%d/%y"));
         if (it != entries.end())
             pre = static_cast<int>(it - entries.begin());
     }
@@ -606,7 +611,8 @@ void CGraphView::PrintPage(QPainter& painter, int nPage)
     m_graph.PrintInfo[8].SetValue(static_cast<int>(std::lround(mmH * 1000 / 254)));
     m_graph.PrintInfo[3].SetValue(800);
     m_graph.PrintInfo[4].SetValue(600);
-    m_graph.PrintInfo[1].SetValue((m_graph.PrintInfo[7].GetValue() - m_graph.PrintInfo[3].GetValue()) / 2);
+    m_graph.PrintInfo[1].SetValue(
+        (m_graph.PrintInfo[7].GetValue() - m_graph.PrintInfo[3].GetValue()) / 2);
     m_graph.PrintInfo[2].SetValue(100);
     m_graph.PrintStyle.SetValue(1);
     m_graph.DrawMode.SetValue(5);
@@ -727,8 +733,8 @@ bool CGraphView::OnUpdateCommand(CCmdUI& ui)
         ui.Enable(true);
         return true;
     case ID_FILE_EXPORT:
-        ui.Enable(m_pShown && (type == 11 || type == 18 || type == 6 || type == 13 ||
-                               type == 1 || type == 2));
+        ui.Enable(m_pShown &&
+                  (type == 11 || type == 18 || type == 6 || type == 13 || type == 1 || type == 2));
         return true;
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:
@@ -765,9 +771,8 @@ void CGraphView::OnGraphMouseMove()
         const Time64 minute = t - ((t % 60) + 60) % 60;
         const auto first = list.begin() + m_pointMap.front();
         const auto last = list.begin() + m_pointMap.back() + 1;
-        const auto it = std::lower_bound(first, last, minute, [](const auto& r, Time64 m) {
-            return r->m_tTime < m;
-        });
+        const auto it = std::lower_bound(first, last, minute,
+                                         [](const auto& r, Time64 m) { return r->m_tTime < m; });
         if (it != last && (*it)->m_tTime < minute + 60) {
             m_strTip = BuildDataTipText(TipKind::Intraday, **it, nullptr, *m_pShown, fmt);
             StartDataTip(false);
@@ -801,9 +806,8 @@ void CGraphView::OnGraphClick()
         const HistoryList& list = m_pShown->m_endOfDay;
         const int i = p + m_nFirstRecord;
         if (p >= 0 && i < static_cast<int>(list.size())) {
-            m_strTip = BuildDataTipText(TipKind::EndOfDay, *list[i], i > 0 ? list[i - 1].get()
-                                                                           : nullptr,
-                                        *m_pShown, fmt);
+            m_strTip = BuildDataTipText(TipKind::EndOfDay, *list[i],
+                                        i > 0 ? list[i - 1].get() : nullptr, *m_pShown, fmt);
             StartDataTip(true);
         }
     } else if (IsIntradayKind() && m_pShown) {

@@ -32,8 +32,7 @@ public:
     void OnInitialUpdate();
     // Stops talking to the document (the pane is closing; the view may go later).
     void DetachDocument();
-    void OnUpdate(IDocumentView* pSender, std::uint32_t lHint,
-                  const HintPayload& payload) override;
+    void OnUpdate(IDocumentView* pSender, std::uint32_t lHint, const HintPayload& payload) override;
 
     // ---- state read by the frame's graph commands and by tests ----
     CGraphObject& Graph() { return m_graph; }

@@ -73,7 +73,10 @@ const GraphLayout& CGraphWnd::Layout() const
     return m_layout;
 }
 
-void CGraphWnd::resizeEvent(QResizeEvent*) { m_bLayoutValid = false; }
+void CGraphWnd::resizeEvent(QResizeEvent*)
+{
+    m_bLayoutValid = false;
+}
 
 int CGraphWnd::RegisterPrintTarget(QPainter* painter)
 {
@@ -83,7 +86,10 @@ int CGraphWnd::RegisterPrintTarget(QPainter* painter)
     return id;
 }
 
-void CGraphWnd::UnregisterPrintTarget(int id) { PrintTargets().erase(id); }
+void CGraphWnd::UnregisterPrintTarget(int id)
+{
+    PrintTargets().erase(id);
+}
 
 void CGraphWnd::paintEvent(QPaintEvent*)
 {

@@ -89,8 +89,7 @@ void CBubble::SetText(const QString& text)
     int nWidest = 0;
     for (const QString& line : m_lines)
         nWidest = std::max(nWidest, fm.horizontalAdvance(line));
-    resize(nWidest + 6 * kBorder,
-           GetLineHeight() * static_cast<int>(m_lines.size()) + 6 * kBorder);
+    resize(nWidest + 6 * kBorder, GetLineHeight() * static_cast<int>(m_lines.size()) + 6 * kBorder);
     update();
 }
 

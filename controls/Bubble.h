@@ -11,7 +11,11 @@ namespace tickora {
 class CBubble : public QWidget {
     Q_OBJECT
 public:
-    enum Alignment { AlignLeft = 0, AlignRight = 2, AlignCentre = 6 };
+    enum Alignment {
+        AlignLeft = 0,
+        AlignRight = 2,
+        AlignCentre = 6
+    };
     // The thin border, in device-independent pixels; the bubble's margins are multiples of it.
     static constexpr int kBorder = 1;
 

@@ -29,8 +29,7 @@ int ListCellRectFromPoint(const QAbstractItemView& list, const QPoint& pt, QRect
 
 CCellTitleTips::CCellTitleTips(QAbstractItemView* list, TipFor tipFor)
     : m_list(list), m_tipFor(std::move(tipFor)), m_tip(new CTitleTip(list->viewport()))
-{
-}
+{}
 
 void CCellTitleTips::SetEnabled(bool bOn)
 {

@@ -25,8 +25,8 @@ class CCellTitleTips {
 public:
     // Asked for the cell under the mouse: true when the list cuts the cell's text, with the
     // whole text and the x offset of the text in the cell.
-    using TipFor = std::function<bool(int nRow, int nCol, const QRect& rcCell, QString* pText,
-                                      int* pxOffset)>;
+    using TipFor =
+        std::function<bool(int nRow, int nCol, const QRect& rcCell, QString* pText, int* pxOffset)>;
 
     CCellTitleTips(QAbstractItemView* list, TipFor tipFor);
 

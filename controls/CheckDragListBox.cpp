@@ -126,8 +126,8 @@ void CCheckDragListBox::mousePressEvent(QMouseEvent* event)
         return;
     }
     QListWidget::mousePressEvent(event);
-    m_bPressed = event->button() == Qt::LeftButton && ItemFromPoint(event->position().toPoint(),
-                                                                     false) >= 0;
+    m_bPressed =
+        event->button() == Qt::LeftButton && ItemFromPoint(event->position().toPoint(), false) >= 0;
     m_pressPos = event->position().toPoint();
 }
 

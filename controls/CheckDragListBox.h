@@ -28,7 +28,10 @@ public:
     int GetInsertMark() const { return m_nInsertMark; }
     bool IsDragging() const { return m_bDragging; }
 
-    enum class DragCursor { Stop = 1, Move = 3 };
+    enum class DragCursor {
+        Stop = 1,
+        Move = 3
+    };
 
 signals:
     // An item was moved from nFrom; it now stands at nTo.

@@ -96,10 +96,18 @@ void CDateEdit::keyPressEvent(QKeyEvent* event)
         // The dialog's default button, Cancel and focus moves.
         event->ignore();
         return;
-    case Qt::Key_Left: m_editor.PreviousField(); break;
-    case Qt::Key_Right: m_editor.NextField(); break;
-    case Qt::Key_Up: m_editor.StepUp(); break;
-    case Qt::Key_Down: m_editor.StepDown(); break;
+    case Qt::Key_Left:
+        m_editor.PreviousField();
+        break;
+    case Qt::Key_Right:
+        m_editor.NextField();
+        break;
+    case Qt::Key_Up:
+        m_editor.StepUp();
+        break;
+    case Qt::Key_Down:
+        m_editor.StepDown();
+        break;
     default: {
         if (event->matches(QKeySequence::Copy)) {
             QLineEdit::keyPressEvent(event);

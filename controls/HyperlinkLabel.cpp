@@ -15,7 +15,8 @@ CHyperlinkLabel::CHyperlinkLabel(QWidget* parent) : QLabel(parent)
 
 bool CHyperlinkLabel::SetFont(const QString& face, int points, int weight, bool italic)
 {
-    if (points <= 0) return false;
+    if (points <= 0)
+        return false;
     QFont font(face);
     font.setPointSize(points);
     font.setWeight(static_cast<QFont::Weight>(std::clamp(weight, 100, 900)));  // the same scale
@@ -42,8 +43,10 @@ void CHyperlinkLabel::SetURL(const std::string& address)
 void CHyperlinkLabel::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && !m_strURL.empty()) {
-        if (openUrl) openUrl(m_strURL);
-        else if (IsWebAddress(m_strURL)) QDesktopServices::openUrl(QUrl(QString::fromStdString(m_strURL)));
+        if (openUrl)
+            openUrl(m_strURL);
+        else if (IsWebAddress(m_strURL))
+            QDesktopServices::openUrl(QUrl(QString::fromStdString(m_strURL)));
     }
     QLabel::mousePressEvent(event);
 }

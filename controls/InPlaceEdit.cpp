@@ -49,8 +49,7 @@ bool CInPlaceEdit::event(QEvent* event)
 {
     // Return, Delete, Escape and Ctrl combinations belong to the editor: no shortcut of the
     // main window may take them while a cell is being edited.
-    if (event->type() == QEvent::ShortcutOverride &&
-        IsEditorKey(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && IsEditorKey(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }

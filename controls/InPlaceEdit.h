@@ -34,8 +34,7 @@ public:
 
 signals:
     // The end of the edit; text is the typed text, bCancelled set when Escape ended it.
-    void endLabelEdit(int iItem, int iSubItem, void* lParam, const QString& text,
-                      bool bCancelled);
+    void endLabelEdit(int iItem, int iSubItem, void* lParam, const QString& text, bool bCancelled);
 
 protected:
     bool event(QEvent* event) override;

@@ -162,8 +162,8 @@ QString CMonthCalendarWnd::TitleText() const
     const QDate d(m_selected.nYear, m_selected.nMonth, 1);
     const bool bYearFirst =
         locale.dateFormat(QLocale::ShortFormat).trimmed().startsWith(QLatin1Char('y'));
-    return locale.toString(d, bYearFirst ? QStringLiteral("yyyy MMMM")
-                                         : QStringLiteral("MMMM yyyy"));
+    return locale.toString(d,
+                           bYearFirst ? QStringLiteral("yyyy MMMM") : QStringLiteral("MMMM yyyy"));
 }
 
 QString CMonthCalendarWnd::WeekdayInitials() const

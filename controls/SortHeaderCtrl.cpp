@@ -37,7 +37,7 @@ int CSortHeaderCtrl::SetSortImage(int nCol, bool bAsc)
 }
 
 std::vector<CSortHeaderCtrl::Stroke> CSortHeaderCtrl::SortTriangle(const QRect& rcItem, int o,
-                                                                    bool bAsc)
+                                                                   bool bAsc)
 {
     // Right and bottom as exclusive edges.
     const int r = rcItem.left() + rcItem.width();
@@ -84,9 +84,9 @@ void CSortHeaderCtrl::paintSection(QPainter* painter, const QRect& rect, int log
     if (textRect.left() < textRect.right()) {
         const Qt::Alignment align = opt.textAlignment & Qt::AlignHorizontal_Mask;
         painter->setPen(palette().color(QPalette::ButtonText));
-        painter->drawText(textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine),
-                          painter->fontMetrics().elidedText(text, Qt::ElideRight,
-                                                            textRect.width()));
+        painter->drawText(
+            textRect, int(align | Qt::AlignVCenter | Qt::TextSingleLine),
+            painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
     }
     const QColor light = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Dark);

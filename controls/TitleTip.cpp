@@ -49,8 +49,7 @@ bool CTitleTip::Show(const QRect& rcCell, const QString& text, int xOffset)
     // The cell in the tip's coordinates: while the mouse stays in it the tip stays.
     m_rectTitle = QRect(QPoint(topLeft.x() - displayLeft, 0), rcCell.size());
     setFont(font);
-    setGeometry(displayLeft, topLeft.y(), textWidth + kTextSlack + 2 * kBorder,
-                rcCell.height());
+    setGeometry(displayLeft, topLeft.y(), textWidth + kTextSlack + 2 * kBorder, rcCell.height());
     show();
     raise();
     update();
@@ -91,8 +90,8 @@ QWidget* CTitleTip::WidgetBelow(const QPoint& globalPos) const
 
 void CTitleTip::PassOn(QMouseEvent* event)
 {
-    QWidget* target = m_pressTarget ? m_pressTarget.data()
-                                    : WidgetBelow(event->globalPosition().toPoint());
+    QWidget* target =
+        m_pressTarget ? m_pressTarget.data() : WidgetBelow(event->globalPosition().toPoint());
     if (!target)
         return;
     const QPointF global = event->globalPosition();

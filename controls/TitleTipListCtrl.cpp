@@ -1,7 +1,7 @@
 #include "controls/TitleTipListCtrl.h"
 
-#include <QHeaderView>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -61,8 +61,8 @@ void CTitleTipListCtrl::mousePressEvent(QMouseEvent* event)
     // A click anywhere in a row, right of the last column too, selects that row.
     const QModelIndex idx = indexAt(QPoint(2, event->position().toPoint().y()));
     if (idx.isValid() && !selectionModel()->isSelected(idx)) {
-        selectionModel()->setCurrentIndex(
-            idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
+                                                   QItemSelectionModel::Rows);
     }
 }
 

@@ -22,7 +22,9 @@ unsigned long long PhysicalMemory()
 {
     const long pages = sysconf(_SC_PHYS_PAGES);
     const long size = sysconf(_SC_PAGE_SIZE);
-    return pages > 0 && size > 0 ? static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(size) : 0;
+    return pages > 0 && size > 0
+               ? static_cast<unsigned long long>(pages) * static_cast<unsigned long long>(size)
+               : 0;
 }
 
 }  // namespace
@@ -62,6 +64,9 @@ CAboutDlg::CAboutDlg(const std::string& appName, const std::string& versionText,
     layout->addWidget(buttons);
 }
 
-QString CAboutDlg::SystemText() const { return static_cast<QLabel*>(m_system)->text(); }
+QString CAboutDlg::SystemText() const
+{
+    return static_cast<QLabel*>(m_system)->text();
+}
 
 }  // namespace tickora

@@ -17,9 +17,12 @@ constexpr int kViewIdRole = Qt::UserRole;
 Qt::CheckState ToQt(ViewCheck c)
 {
     switch (c) {
-    case ViewCheck::Checked: return Qt::Checked;
-    case ViewCheck::Indeterminate: return Qt::PartiallyChecked;
-    case ViewCheck::Clear: break;
+    case ViewCheck::Checked:
+        return Qt::Checked;
+    case ViewCheck::Indeterminate:
+        return Qt::PartiallyChecked;
+    case ViewCheck::Clear:
+        break;
     }
     return Qt::Unchecked;
 }
@@ -27,9 +30,12 @@ Qt::CheckState ToQt(ViewCheck c)
 ViewCheck FromQt(Qt::CheckState s)
 {
     switch (s) {
-    case Qt::Checked: return ViewCheck::Checked;
-    case Qt::PartiallyChecked: return ViewCheck::Indeterminate;
-    case Qt::Unchecked: break;
+    case Qt::Checked:
+        return ViewCheck::Checked;
+    case Qt::PartiallyChecked:
+        return ViewCheck::Indeterminate;
+    case Qt::Unchecked:
+        break;
     }
     return ViewCheck::Clear;
 }

@@ -63,8 +63,8 @@ CExportDlg::CExportDlg(CExportContext& context) : QDialog(context.host.pParent),
     layout->addWidget(selection);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("&Export..."),
-                                         QDialogButtonBox::AcceptRole);
+    QPushButton* ok =
+        buttons->addButton(QStringLiteral("&Export..."), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     buttons->addButton(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
@@ -78,8 +78,8 @@ void CExportDlg::OnInitDialog()
     const CSettings& settings = *m_ctx.pSettings;
     for (int i = 0; i < doc.GetExportFormatCount(); ++i)
         m_pFormat->addItem(FromAnsi(doc.GetExportFormat(i)->m_strName));
-    m_strFolder = ProposeExportFolder(settings.m_strExportPath, m_strFolder,
-                                      m_ctx.strProgramFolder);
+    m_strFolder =
+        ProposeExportFolder(settings.m_strExportPath, m_strFolder, m_ctx.strProgramFolder);
     m_nAppend = settings.m_bExportAppend ? 1 : 0;
     m_nFormat = settings.m_nExportType;
     m_nSelection = settings.m_nExportSymbols;

@@ -3,8 +3,8 @@
 #include "dialogs/PurchaseDlg.h"
 #include "dialogs/SaleDlg.h"
 #include "model/PurchaseRecord.h"
-#include "model/TradeJournal.h"
 #include "model/QuotewellDoc.h"
+#include "model/TradeJournal.h"
 
 namespace tickora {
 

@@ -39,8 +39,7 @@ CDisplayFormat CPortfolioDialogContext::DisplayFormat() const
                      : CDisplayFormat::FromSettings(CSettings(), tNow);
 }
 
-CStockInfo* CPortfolioDialogContext::ChooseCashSymbol(QWidget* over,
-                                                      const CStockInfo& traded) const
+CStockInfo* CPortfolioDialogContext::ChooseCashSymbol(QWidget* over, const CStockInfo& traded) const
 {
     std::vector<CStockInfo*> cash = CollectCashSymbols(*pDoc);
     std::erase(cash, &traded);

@@ -20,8 +20,8 @@ CSaleDlg::CSaleDlg(const CPortfolioDialogContext& ctx, CStockInfo& symbol, Mode 
       m_ctx(ctx),
       m_symbol(symbol),
       m_mode(mode),
-      m_form(this, {tr("Sale Information"), tr("Sale &Date:"), tr("Sale &Price:"),
-                    tr("Net Sale:"), true})
+      m_form(this,
+             {tr("Sale Information"), tr("Sale &Date:"), tr("Sale &Price:"), tr("Net Sale:"), true})
 {
     setWindowTitle(mode == Mode::NewSale ? tr("Sale") : tr("Edit Sale"));
 }
@@ -32,8 +32,8 @@ CSaleDlg::CSaleDlg(const CPortfolioDialogContext& ctx, CStockInfo& symbol)
     OnInitDialog();
 }
 
-CSaleDlg::CSaleDlg(const CPortfolioDialogContext& ctx, CStockInfo& symbol,
-                   CPurchaseLot& shortLot, CTransaction* pShort)
+CSaleDlg::CSaleDlg(const CPortfolioDialogContext& ctx, CStockInfo& symbol, CPurchaseLot& shortLot,
+                   CTransaction* pShort)
     : CSaleDlg(ctx, symbol, Mode::CorrectShort)
 {
     m_pLot = &shortLot;
@@ -122,7 +122,8 @@ void CSaleDlg::OnOK()
                     m_ctx.ChooseCashSymbol(this, m_symbol));
         break;
     case Mode::CorrectShort:
-        CorrectShortSale(doc, m_symbol, *m_pLot, m_pTransaction, r, m_ctx.ChooseCashSymbol(this, m_symbol));
+        CorrectShortSale(doc, m_symbol, *m_pLot, m_pTransaction, r,
+                         m_ctx.ChooseCashSymbol(this, m_symbol));
         break;
     case Mode::NewSale:
         if (m_ctx.pSettings)

@@ -95,9 +95,8 @@ CSplitOutcome RunSplitCommand(const CPortfolioDialogContext& ctx, CStockInfo& sy
                : PromptAnswer::No;
     if (answer == PromptAnswer::Cancel)
         return outcome;
-    const CSplitResult r =
-        ApplySplit(doc, symbol, dlg.GetRatio(), dlg.GetDay(), answer == PromptAnswer::Yes,
-                   doc.Now());
+    const CSplitResult r = ApplySplit(doc, symbol, dlg.GetRatio(), dlg.GetDay(),
+                                      answer == PromptAnswer::Yes, doc.Now());
     outcome.bApplied = r.pTransaction != nullptr;
     outcome.bHistoryChanged = r.bHistoryChanged;
     return outcome;

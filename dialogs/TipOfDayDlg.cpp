@@ -26,7 +26,8 @@ constexpr std::uint64_t kMaxTipsFileBytes = 1024 * 1024;
 // The modification time in the C library's standard text form, without its line end.
 std::string TimeStampText(const QString& path)
 {
-    const std::time_t t = static_cast<std::time_t>(QFileInfo(path).lastModified().toSecsSinceEpoch());
+    const std::time_t t =
+        static_cast<std::time_t>(QFileInfo(path).lastModified().toSecsSinceEpoch());
     char buf[64] = {};
     std::tm tm{};
     localtime_r(&t, &tm);
@@ -42,16 +43,21 @@ bool CTipOfDayDlg::ShowAtStartup(const ISettingsStore& store)
 }
 
 CTipOfDayDlg::CTipOfDayDlg(ISettingsStore& store, const QString& tipsPath, QWidget* parent)
-    : QDialog(parent), m_store(store), m_tip(new QLabel(this)),
+    : QDialog(parent),
+      m_store(store),
+      m_tip(new QLabel(this)),
       m_startup(new QCheckBox(QStringLiteral("&Show Tips on Startup"), this)),
-      m_next(new QPushButton(QStringLiteral("&Next Tip"), this)), m_header(new QWidget(this))
+      m_next(new QPushButton(QStringLiteral("&Next Tip"), this)),
+      m_header(new QWidget(this))
 {
     setWindowTitle(QStringLiteral("Tip of the Day"));
     m_startup->setChecked(ShowAtStartup(store));
-    m_nPos = static_cast<std::size_t>(std::max<std::int64_t>(0, store.ReadInt("FilePos", kTipSection).value_or(0)));
+    m_nPos = static_cast<std::size_t>(
+        std::max<std::int64_t>(0, store.ReadInt("FilePos", kTipSection).value_or(0)));
 
     std::string error;
-    m_bOpen = !tipsPath.isEmpty() && ReadWholeFile(ToAnsi(tipsPath), m_strText, &error, kMaxTipsFileBytes);
+    m_bOpen = !tipsPath.isEmpty() &&
+              ReadWholeFile(ToAnsi(tipsPath), m_strText, &error, kMaxTipsFileBytes);
     if (!m_bOpen) {
         m_tip->setText(QStringLiteral("Tips file does not exist in the prescribed directory"));
     } else {
@@ -72,7 +78,8 @@ CTipOfDayDlg::CTipOfDayDlg(ISettingsStore& store, const QString& tipsPath, QWidg
     white.setColor(QPalette::WindowText, Qt::black);
     m_tip->setPalette(white);
     m_tip->setMargin(8);
-    m_tip->setMinimumSize(m_tip->fontMetrics().averageCharWidth() * 50, m_tip->fontMetrics().height() * 6);
+    m_tip->setMinimumSize(m_tip->fontMetrics().averageCharWidth() * 50,
+                          m_tip->fontMetrics().height() * 6);
     m_header->setMinimumHeight(m_tip->fontMetrics().height() * 3);
     m_next->setEnabled(m_bOpen);
 
@@ -96,14 +103,16 @@ CTipOfDayDlg::CTipOfDayDlg(ISettingsStore& store, const QString& tipsPath, QWidg
 
 CTipOfDayDlg::~CTipOfDayDlg()
 {
-    if (m_bOpen) m_store.WriteInt("FilePos", static_cast<std::int64_t>(m_nPos), kTipSection);
+    if (m_bOpen)
+        m_store.WriteInt("FilePos", static_cast<std::int64_t>(m_nPos), kTipSection);
 }
 
 void CTipOfDayDlg::GetNextTipString()
 {
     if (const auto tip = ReadNextTip(m_strText, m_nPos)) {
         std::string text = tip->tip;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
         m_tip->setText(FromAnsi(text));
         m_nPos = tip->nextPos;
     } else {
@@ -112,9 +121,15 @@ void CTipOfDayDlg::GetNextTipString()
     }
 }
 
-void CTipOfDayDlg::OnNextTip() { GetNextTipString(); }
+void CTipOfDayDlg::OnNextTip()
+{
+    GetNextTipString();
+}
 
-QString CTipOfDayDlg::TipText() const { return m_tip->text(); }
+QString CTipOfDayDlg::TipText() const
+{
+    return m_tip->text();
+}
 
 void CTipOfDayDlg::accept()
 {

@@ -40,7 +40,7 @@ private:
     void GetNextTipString();
 
     ISettingsStore& m_store;
-    std::string m_strText;     // the whole tips file; empty when it could not be read
+    std::string m_strText;  // the whole tips file; empty when it could not be read
     bool m_bOpen = false;
     std::size_t m_nPos = 0;
     QLabel* m_tip;

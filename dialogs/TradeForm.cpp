@@ -116,8 +116,7 @@ void CTradeForm::ShowSymbol(const CStockInfo& symbol, const CDisplayFormat& fmt)
         m_pSharesHeld->setText(FromAnsi(symbol.GetFieldText(FIELD_SHARES, false, fmt)));
 }
 
-void CTradeForm::SetNumbers(const QString& shares, const QString& price,
-                            const QString& commission)
+void CTradeForm::SetNumbers(const QString& shares, const QString& price, const QString& commission)
 {
     m_pShares->setText(shares);
     m_pPrice->setText(price);

@@ -23,11 +23,11 @@ class CDateEdit;
 class CStockInfo;
 
 struct CTradeFormTexts {
-    QString strGroup;       // "Purchase Information" / "Sale Information"
-    QString strDate;        // "Purchase &Date:" / "Sale &Date:"
-    QString strPrice;       // "Purchase &Price:" / "Sale &Price:"
-    QString strTotal;       // "Total Price:" / "Net Sale:"
-    bool bSale = false;     // adds "Shares Held:" and the "Short" box
+    QString strGroup;    // "Purchase Information" / "Sale Information"
+    QString strDate;     // "Purchase &Date:" / "Sale &Date:"
+    QString strPrice;    // "Purchase &Price:" / "Sale &Price:"
+    QString strTotal;    // "Total Price:" / "Net Sale:"
+    bool bSale = false;  // adds "Shares Held:" and the "Short" box
 };
 
 class CTradeForm {
@@ -53,7 +53,7 @@ public:
     QLabel* m_pCurrentPrice = nullptr;
     QLabel* m_pSharesHeld = nullptr;  // sale only
     QLineEdit* m_pShares = nullptr;
-    QCheckBox* m_pShort = nullptr;    // sale only
+    QCheckBox* m_pShort = nullptr;  // sale only
     CDateEdit* m_pDate = nullptr;
     QLineEdit* m_pPrice = nullptr;
     QLineEdit* m_pCommission = nullptr;

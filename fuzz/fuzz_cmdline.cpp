@@ -23,9 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const CAppCommandLineInfo info = ParseCommandLine(args);
     if (!info.strFileName.empty()) {
         bool given = false;
-        for (const auto& a : args) given = given || a == info.strFileName;
-        if (!given || info.strFileName[0] == '-') std::abort();
-        if (info.nShellCommand != CAppCommandLineInfo::ShellCommand::FileOpen) std::abort();
+        for (const auto& a : args)
+            given = given || a == info.strFileName;
+        if (!given || info.strFileName[0] == '-')
+            std::abort();
+        if (info.nShellCommand != CAppCommandLineInfo::ShellCommand::FileOpen)
+            std::abort();
     }
     return 0;
 }

@@ -15,8 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     static const char* const kSignatures[] = {
-        "QCS,DW,DW", "DW,QCS", "DW,QCS,DW", "QCS,QCS,DW,DW,QCS,QCS,CS", "QCS,QCS", "DW", "BL",
-        "DW,DW", "QCS,QCS,DW,QCS", "QCS,QCS,QCS,DW", "DW,DW,DW,DW,DW,DW",
+        "QCS,DW,DW",
+        "DW,QCS",
+        "DW,QCS,DW",
+        "QCS,QCS,DW,DW,QCS,QCS,CS",
+        "QCS,QCS",
+        "DW",
+        "BL",
+        "DW,DW",
+        "QCS,QCS,DW,QCS",
+        "QCS,QCS,QCS,DW",
+        "DW,DW,DW,DW,DW,DW",
     };
     for (const char* sig : kSignatures) {
         (void)ParseDdeItemArgs(text, sig);
@@ -26,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     std::string sent(text.substr(0, text.find('\0')));
     std::erase(sent, '\\');
     const auto back = ParseDdeItemArgs(EncodeDdeArgs("QCS,DW", {sent, 7u}), "QCS,DW");
-    if (back.size() != 2 || DdeText(back[0]) != sent) std::abort();
+    if (back.size() != 2 || DdeText(back[0]) != sent)
+        std::abort();
     return 0;
 }

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     } else if (choice == 9) {
         doc.ImportSymbolHistory(msft, text, doc.GetExportFormat(2));
     } else {
-        const CExportFormat* f = choice < 7 ? doc.GetExportFormat(static_cast<int>(choice))
-                                            : &doc.GetHistoryFormat();
+        const CExportFormat* f =
+            choice < 7 ? doc.GetExportFormat(static_cast<int>(choice)) : &doc.GetHistoryFormat();
         doc.ImportHistoryLines(text, f);
     }
     for (const CStockInfo* s : doc.GetSymbols())

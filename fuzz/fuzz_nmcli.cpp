@@ -17,7 +17,8 @@ std::string Escape(const std::string& field)
 {
     std::string out;
     for (char c : field) {
-        if (c == ':' || c == '\\') out += '\\';
+        if (c == ':' || c == '\\')
+            out += '\\';
         out += c;
     }
     return out;
@@ -29,12 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (const NmcliConnection& c : ParseNmcliConnections(text)) {
-        if (c.name.empty()) std::abort();
+        if (c.name.empty())
+            std::abort();
     }
     const std::string_view line = text.substr(0, text.find('\n'));
     const auto fields = SplitNmcliTerseLine(line);
     std::string joined;
-    for (std::size_t i = 0; i < fields.size(); ++i) joined += (i ? ":" : "") + Escape(fields[i]);
-    if (SplitNmcliTerseLine(joined) != fields) std::abort();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        joined += (i ? ":" : "") + Escape(fields[i]);
+    if (SplitNmcliTerseLine(joined) != fields)
+        std::abort();
     return 0;
 }

@@ -58,9 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         const auto first = server.m_strMsK.empty() ? std::nullopt : page.FindLine({}, key, true);
         if (first.has_value() != keys[i].bFound)
             std::abort();
-        if (first &&
-            (first->line != keys[i].at.line || first->pos != keys[i].at.pos ||
-             keys[i].nBlockEnd <= first->line || keys[i].nBlockEnd > page.GetLineCount()))
+        if (first && (first->line != keys[i].at.line || first->pos != keys[i].at.pos ||
+                      keys[i].nBlockEnd <= first->line || keys[i].nBlockEnd > page.GetLineCount()))
             std::abort();
     }
     return 0;

@@ -20,7 +20,8 @@ struct Reader {
     std::size_t left;
     std::uint8_t Byte()
     {
-        if (!left) return 0;
+        if (!left)
+            return 0;
         --left;
         return *p++;
     }
@@ -46,10 +47,12 @@ struct Reader {
 void CheckRanges(const CSettings& s)
 {
     for (const CSettingDef& def : SettingsTable()) {
-        if (def.kind != SettingKind::Int || def.nMin >= def.nMax) continue;
+        if (def.kind != SettingKind::Int || def.nMin >= def.nMax)
+            continue;
         if (const auto* m = std::get_if<int CSettings::*>(&def.member)) {
             const int v = s.*(*m);
-            if (v < def.nMin || v > def.nMax) std::abort();
+            if (v < def.nMin || v > def.nMax)
+                std::abort();
         }
     }
 }
@@ -61,11 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     Reader in{data, size};
     CMemorySettingsStore store;
     for (const CSettingDef& def : SettingsTable()) {
-        const CMemorySettingsStore::Key key{std::string(kSettingsSection), std::string(def.pszName)};
+        const CMemorySettingsStore::Key key{std::string(kSettingsSection),
+                                            std::string(def.pszName)};
         switch (in.Byte() % 4) {
-        case 0: break;  // missing
-        case 1: store.Values()[key] = in.Int(); break;
-        case 2: store.Values()[key] = in.Text(); break;
+        case 0:
+            break;  // missing
+        case 1:
+            store.Values()[key] = in.Int();
+            break;
+        case 2:
+            store.Values()[key] = in.Text();
+            break;
         default: {
             const std::string t = in.Text();
             store.Values()[key] = std::vector<std::uint8_t>(t.begin(), t.end());
@@ -85,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     CheckRanges(second);
     CMemorySettingsStore again;
     SaveSettings(second, again);
-    if (again.Values() != saved.Values()) std::abort();
+    if (again.Values() != saved.Values())
+        std::abort();
     return 0;
 }

@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     scheduler.QueueAllSymbols();
     scheduler.DispatchNextUpdate();
-    if (scheduler.GetActiveClientCount() == 0) return 0;
+    if (scheduler.GetActiveClientCount() == 0)
+        return 0;
     CUpdateClient* client = scheduler.GetActiveClients().front().get();
     client->m_pServer = scheduler.ServerForSymbol(client->RequestSymbols().front());
     const bool cells = client->m_pServer && client->m_pServer->m_nRsp;

@@ -18,13 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const std::vector<std::string> lines = SplitHttpResponseLines(text, false, &body);
     const VersionCheckResult r = CheckVersions(lines, "02218000", 2218000, "Tickora");
     for (const std::string& url : r.locations)
-        if (!IsWebAddress(url)) std::abort();
-    if (!r.releaseAddress.empty() && !IsWebAddress(r.releaseAddress)) std::abort();
-    if (!r.serverParamsAddress.empty() && !IsWebAddress(r.serverParamsAddress)) std::abort();
-    if (r.showCheck != (!r.locations.empty() || !r.releaseAddress.empty() || !r.serverParamsAddress.empty()))
+        if (!IsWebAddress(url))
+            std::abort();
+    if (!r.releaseAddress.empty() && !IsWebAddress(r.releaseAddress))
+        std::abort();
+    if (!r.serverParamsAddress.empty() && !IsWebAddress(r.serverParamsAddress))
+        std::abort();
+    if (r.showCheck !=
+        (!r.locations.empty() || !r.releaseAddress.empty() || !r.serverParamsAddress.empty()))
         std::abort();
     std::string value;
-    if (GetResponseField(lines, "ReleaseVersion", value) && !r.answered && ParseVersionAnswer(value))
+    if (GetResponseField(lines, "ReleaseVersion", value) && !r.answered &&
+        ParseVersionAnswer(value))
         std::abort();
     return 0;
 }

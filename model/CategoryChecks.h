@@ -9,7 +9,11 @@
 
 namespace tickora {
 
-enum class ViewCheck { Clear = 0, Checked = 1, Indeterminate = 2 };
+enum class ViewCheck {
+    Clear = 0,
+    Checked = 1,
+    Indeterminate = 2
+};
 
 // Checked when every selected symbol is in the view, clear when none is (or nothing is
 // selected), indeterminate when they disagree.

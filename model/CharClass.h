@@ -8,15 +8,39 @@
 
 namespace tickora {
 
-constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
-constexpr bool IsAsciiAlpha(char c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
-constexpr bool IsAsciiAlnum(char c) { return IsAsciiAlpha(c) || IsAsciiDigit(c); }
+constexpr bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsAsciiUpper(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+constexpr bool IsAsciiLower(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
+constexpr bool IsAsciiAlpha(char c)
+{
+    return IsAsciiUpper(c) || IsAsciiLower(c);
+}
+constexpr bool IsAsciiAlnum(char c)
+{
+    return IsAsciiAlpha(c) || IsAsciiDigit(c);
+}
 // The blanks of the C locale's isspace: space, TAB, LF, VT, FF, CR.
-constexpr bool IsAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-constexpr char ToAsciiLower(char c) { return IsAsciiUpper(c) ? char(c - 'A' + 'a') : c; }
-constexpr char ToAsciiUpper(char c) { return IsAsciiLower(c) ? char(c - 'a' + 'A') : c; }
+constexpr bool IsAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+constexpr char ToAsciiLower(char c)
+{
+    return IsAsciiUpper(c) ? char(c - 'A' + 'a') : c;
+}
+constexpr char ToAsciiUpper(char c)
+{
+    return IsAsciiLower(c) ? char(c - 'a' + 'A') : c;
+}
 
 inline void MakeUpperAscii(std::string& s)
 {

@@ -138,8 +138,7 @@ AxisScale ScaleDateAxis(Time64 tStart, Time64 tEnd, Time64 tOrigin, Time64 tNow,
     out = DateAxis{};
     const Time64 weeks = ((tEnd - tStart) / kSecondsPerDay + 6) / 7;
     out.nWeeks = static_cast<int>(std::min<Time64>(weeks, 1 << 24));
-    out.strLabelFormat =
-        LocalTm(tStart).tm_year == LocalTm(tNow).tm_year ? "mm/dd" : "mm/dd/yy";
+    out.strLabelFormat = LocalTm(tStart).tm_year == LocalTm(tNow).tm_year ? "mm/dd" : "mm/dd/yy";
     out.strLabelStart = FormatLocalTime(tStart, "%Y:%m:%d");
     const double d0 = static_cast<double>((tStart - tOrigin) / kSecondsPerDay);
     if (out.nWeeks < 17) {

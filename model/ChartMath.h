@@ -35,8 +35,8 @@ double ChartVolume(double v);  // v, or kMissing when it is no usable volume
 // ---- series ----
 
 struct EndOfDaySeries {
-    Time64 tOrigin = 0;  // x position 0: the day before the first record
-    int nDateSpan = 0;   // days of the all-data range, whole weeks (four-week steps above 16)
+    Time64 tOrigin = 0;    // x position 0: the day before the first record
+    int nDateSpan = 0;     // days of the all-data range, whole weeks (four-week steps above 16)
     int nFirstRecord = 0;  // the record that point 0 shows
     std::vector<double> high, low, close, volume, xpos;  // one per point
     int Count() const { return static_cast<int>(close.size()); }
@@ -52,11 +52,11 @@ bool BuildEndOfDaySeries(const HistoryList& records, EndOfDaySeries& out);
 int DateSpanDays(Time64 tOrigin, Time64 tEnd);
 
 struct IntradaySeries {
-    Time64 tOrigin = 0;  // the time of the day's first record: x position 0
-    Time64 tDay = 0;     // the selected day (any time on it)
-    std::vector<double> close, xpos;     // x in whole minutes since the origin
+    Time64 tOrigin = 0;                   // the time of the day's first record: x position 0
+    Time64 tDay = 0;                      // the selected day (any time on it)
+    std::vector<double> close, xpos;      // x in whole minutes since the origin
     std::vector<std::uint32_t> pointMap;  // point k shows record pointMap[k]
-    double dXAxisMax = 0;  // whole hours plus one, in minutes
+    double dXAxisMax = 0;                 // whole hours plus one, in minutes
     int nXAxisTicks = 0;
     int Count() const { return static_cast<int>(close.size()); }
 };
@@ -80,7 +80,11 @@ GraphRange ComputeGraphRange(int nDays, std::string_view symbol, Time64 tOrigin,
 // Whether a custom range may be shown: start before end, and it meets the history.
 bool IsCustomRangeValid(Time64 tStart, Time64 tEnd, Time64 tOrigin, Time64 tNow);
 
-enum class AxisScale { Unchanged, Hidden, Scaled };
+enum class AxisScale {
+    Unchanged,
+    Hidden,
+    Scaled
+};
 
 struct DateAxis {
     int nWeeks = 0;
@@ -100,14 +104,19 @@ AxisScale ScaleDateAxis(Time64 tStart, Time64 tEnd, Time64 tOrigin, Time64 tNow,
 
 // ---- value axis ----
 
-enum class ChartKind { Intraday, EndOfDay, Pie, None };
+enum class ChartKind {
+    Intraday,
+    EndOfDay,
+    Pie,
+    None
+};
 
 struct ValueAxis {
-    bool bHaveData = false;  // some point in range has a usable value
+    bool bHaveData = false;      // some point in range has a usable value
     double dLow = 0, dHigh = 0;  // least low and greatest high in range
     double dVolumeMax = 0;
-    double dMin = 0, dMax = 1;   // the first value axis
-    double dVolumeAxisMax = 1;   // the second (volume) axis: five times the greatest volume
+    double dMin = 0, dMax = 1;  // the first value axis
+    double dVolumeAxisMax = 1;  // the second (volume) axis: five times the greatest volume
 };
 
 // End-of-day: over the points with x in [xMin, xMax): low from `low`, high from `high`, the

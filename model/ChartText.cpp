@@ -59,8 +59,8 @@ void AppendTwo(std::string& out, long long v)
 }
 
 // Writes the format with the calendar or clock fields; letters of no field are kept.
-std::string FormatFields(std::string_view format, long long year, long long month,
-                         long long day, long long hour, long long minute, long long second)
+std::string FormatFields(std::string_view format, long long year, long long month, long long day,
+                         long long hour, long long minute, long long second)
 {
     std::string out;
     for (size_t i = 0; i < format.size();) {

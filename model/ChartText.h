@@ -26,7 +26,11 @@ std::vector<std::string> MakeXLabels(int nLabelType, std::string_view start,
                                      std::string_view increment, std::string_view format,
                                      int nCount);
 
-enum class TipKind { Intraday, EndOfDay, Other };
+enum class TipKind {
+    Intraday,
+    EndOfDay,
+    Other
+};
 
 // The data tip of a history record: intraday "date time, Open, Price, Volume"; end of day by
 // the shown symbol: a money-market fund's yield or a mutual fund's NAV, else Open, High, Low,

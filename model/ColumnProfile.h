@@ -22,17 +22,20 @@ struct COLUMN_DEFAULT {
 // The 32 default columns of the symbol views, ended by a null-title row.
 extern const COLUMN_DEFAULT g_defaultSymbolColumns[];
 
-enum : int { COLUMN_ALIGN_LEFT = 0, COLUMN_ALIGN_RIGHT = 1 };
+enum : int {
+    COLUMN_ALIGN_LEFT = 0,
+    COLUMN_ALIGN_RIGHT = 1
+};
 
 class CColumnInfo {
 public:
     static constexpr unsigned kSchema = 1;
 
-    int m_nFieldId = 0;     // field id, or a transaction column; the list's sub-item
+    int m_nFieldId = 0;  // field id, or a transaction column; the list's sub-item
     bool m_bShown = false;
     std::string m_strTitle;
     int m_nAlign = COLUMN_ALIGN_LEFT;
-    int m_nWidth = 0;       // pixels
+    int m_nWidth = 0;  // pixels
     int m_nReserved1 = 0;
     int m_nReserved2 = -1;
 

@@ -69,18 +69,30 @@ void CDateFieldEditor::SetField(DateField field)
 void CDateFieldEditor::NextField()
 {
     switch (m_field) {
-    case DateField::Month: SetField(DateField::Day); break;
-    case DateField::Day: SetField(DateField::Year); break;
-    case DateField::Year: SetField(DateField::Month); break;
+    case DateField::Month:
+        SetField(DateField::Day);
+        break;
+    case DateField::Day:
+        SetField(DateField::Year);
+        break;
+    case DateField::Year:
+        SetField(DateField::Month);
+        break;
     }
 }
 
 void CDateFieldEditor::PreviousField()
 {
     switch (m_field) {
-    case DateField::Month: SetField(DateField::Year); break;
-    case DateField::Day: SetField(DateField::Month); break;
-    case DateField::Year: SetField(DateField::Day); break;
+    case DateField::Month:
+        SetField(DateField::Year);
+        break;
+    case DateField::Day:
+        SetField(DateField::Month);
+        break;
+    case DateField::Year:
+        SetField(DateField::Day);
+        break;
     }
 }
 
@@ -170,9 +182,12 @@ std::pair<int, int> CDateFieldEditor::GetFieldRange(DateField field) const
     const int nMonthLen = m_date.nMonth < 10 ? 1 : 2;
     const int nDayLen = m_date.nDay < 10 ? 1 : 2;
     switch (field) {
-    case DateField::Month: return {0, nMonthLen};
-    case DateField::Day: return {nMonthLen + 1, nDayLen};
-    case DateField::Year: break;
+    case DateField::Month:
+        return {0, nMonthLen};
+    case DateField::Day:
+        return {nMonthLen + 1, nDayLen};
+    case DateField::Year:
+        break;
     }
     return {nMonthLen + 1 + nDayLen + 1, 2};
 }
@@ -277,10 +292,20 @@ std::optional<CDate> ArrowTarget(const CDate& selected, int nFirstDayOfWeek, Cal
     int nTarget = grid.nSelected;
     bool bBackward = false;
     switch (key) {
-    case CalendarArrow::Left: nTarget -= 1; bBackward = true; break;
-    case CalendarArrow::Right: nTarget += 1; break;
-    case CalendarArrow::Up: nTarget -= kCalendarColumns; bBackward = true; break;
-    case CalendarArrow::Down: nTarget += kCalendarColumns; break;
+    case CalendarArrow::Left:
+        nTarget -= 1;
+        bBackward = true;
+        break;
+    case CalendarArrow::Right:
+        nTarget += 1;
+        break;
+    case CalendarArrow::Up:
+        nTarget -= kCalendarColumns;
+        bBackward = true;
+        break;
+    case CalendarArrow::Down:
+        nTarget += kCalendarColumns;
+        break;
     }
     if (nTarget < 0 || nTarget >= kCalendarCells)
         return MoveMonth(selected, bBackward ? -1 : +1);

@@ -26,7 +26,10 @@ bool IsLeapYear(int nYear);  // the Gregorian rule
 int DaysInMonth(int nYear, int nMonth);
 // A day that exists, in a year from kMinDateYear to kMaxDateYear.
 bool IsValidDate(int nYear, int nMonth, int nDay);
-inline bool IsValidDate(const CDate& d) { return IsValidDate(d.nYear, d.nMonth, d.nDay); }
+inline bool IsValidDate(const CDate& d)
+{
+    return IsValidDate(d.nYear, d.nMonth, d.nDay);
+}
 // 0 Monday .. 6 Sunday.
 int DayOfWeek(int nYear, int nMonth, int nDay);
 
@@ -34,7 +37,11 @@ int DayOfWeek(int nYear, int nMonth, int nDay);
 std::string FormatShortDate(const CDate& date);
 
 // The fields of the edit; the numbers are the stored field numbers.
-enum class DateField { Day = 0, Month = 1, Year = 2 };
+enum class DateField {
+    Day = 0,
+    Month = 1,
+    Year = 2
+};
 
 // One date edited field by field. The date is always valid: every digit or step that would
 // make an invalid date is refused and leaves the date as it was.
@@ -130,7 +137,12 @@ std::optional<CDate> MoveMonth(const CDate& date, int nDelta);
 // the year is out of range.
 std::optional<CDate> ShiftYear(const CDate& date, int nYears);
 
-enum class CalendarArrow { Left, Right, Up, Down };
+enum class CalendarArrow {
+    Left,
+    Right,
+    Up,
+    Down
+};
 // The selection after an arrow key: the neighbouring cell (left and right in reading order,
 // up and down in the column). A cell of the displayed month is selected; a cell shown from a
 // neighbouring month moves there with that cell's day; a target outside the grid moves to

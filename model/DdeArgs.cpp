@@ -8,14 +8,24 @@ namespace tickora {
 
 namespace {
 
-enum class Code { kNumber, kText, kQuoted, kFlag, kUnknown };
+enum class Code {
+    kNumber,
+    kText,
+    kQuoted,
+    kFlag,
+    kUnknown
+};
 
 Code CodeOf(std::string_view code)
 {
-    if (code == "DW") return Code::kNumber;
-    if (code == "CS") return Code::kText;
-    if (code == "QCS") return Code::kQuoted;
-    if (code == "BL") return Code::kFlag;
+    if (code == "DW")
+        return Code::kNumber;
+    if (code == "CS")
+        return Code::kText;
+    if (code == "QCS")
+        return Code::kQuoted;
+    if (code == "BL")
+        return Code::kFlag;
     return Code::kUnknown;
 }
 
@@ -25,9 +35,11 @@ std::vector<Code> Codes(std::string_view signature)
     while (true) {
         const std::size_t comma = signature.find(',');
         const Code c = CodeOf(signature.substr(0, comma));
-        if (c == Code::kUnknown) break;
+        if (c == Code::kUnknown)
+            break;
         codes.push_back(c);
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos)
+            break;
         signature.remove_prefix(comma + 1);
     }
     return codes;
@@ -35,10 +47,12 @@ std::vector<Code> Codes(std::string_view signature)
 
 std::string Hex(std::uint32_t n)
 {
-    if (n == 0) return "0";
+    if (n == 0)
+        return "0";
     static const char digits[] = "0123456789abcdef";
     std::string out;
-    for (; n; n >>= 4) out.insert(out.begin(), digits[n & 15]);
+    for (; n; n >>= 4)
+        out.insert(out.begin(), digits[n & 15]);
     return "0x" + out;
 }
 
@@ -47,17 +61,21 @@ std::string Hex(std::uint32_t n)
 std::uint32_t ReadDecimal(std::string_view s)
 {
     std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) ++i;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+        ++i;
     bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
     std::uint64_t v = 0;
     bool any = false;
     for (; i < s.size() && IsAsciiDigit(s[i]); ++i) {
         any = true;
         v = v * 10 + static_cast<unsigned>(s[i] - '0');
-        if (v > 0xFFFFFFFFull) return 0xFFFFFFFFu;
+        if (v > 0xFFFFFFFFull)
+            return 0xFFFFFFFFu;
     }
-    if (!any) return 0;
+    if (!any)
+        return 0;
     const auto n = static_cast<std::uint32_t>(v);
     return negative ? static_cast<std::uint32_t>(0u - n) : n;
 }
@@ -77,13 +95,19 @@ std::uint32_t ReadNumberByPrefix(std::string_view s)
     for (; i < s.size(); ++i) {
         const char c = s[i];
         unsigned d;
-        if (IsAsciiDigit(c)) d = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f') d = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F') d = static_cast<unsigned>(c - 'A' + 10);
-        else break;
-        if (d >= base) break;
+        if (IsAsciiDigit(c))
+            d = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            d = static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            d = static_cast<unsigned>(c - 'A' + 10);
+        else
+            break;
+        if (d >= base)
+            break;
         v = v * base + d;
-        if (v > 0xFFFFFFFFull) return 0xFFFFFFFFu;
+        if (v > 0xFFFFFFFFull)
+            return 0xFFFFFFFFu;
     }
     return static_cast<std::uint32_t>(v);
 }
@@ -98,13 +122,16 @@ std::vector<std::string_view> Fields(std::string_view text)
         std::size_t i = start;
         if (i < text.size() && text[i] == '"') {
             ++i;
-            while (i < text.size() && text[i] != '"') i += (text[i] == '\\' && i + 1 < text.size()) ? 2 : 1;
-            if (i < text.size()) ++i;  // the closing quote
+            while (i < text.size() && text[i] != '"')
+                i += (text[i] == '\\' && i + 1 < text.size()) ? 2 : 1;
+            if (i < text.size())
+                ++i;  // the closing quote
         }
         const std::size_t comma = text.find(',', std::min(i, text.size()));
         const std::size_t end = comma == std::string_view::npos ? text.size() : comma;
         fields.push_back(text.substr(start, end - start));
-        if (comma == std::string_view::npos) break;
+        if (comma == std::string_view::npos)
+            break;
         start = comma + 1;
     }
     return fields;
@@ -112,14 +139,17 @@ std::vector<std::string_view> Fields(std::string_view text)
 
 std::string Unquote(std::string_view field)
 {
-    if (field.empty() || field.front() != '"') return std::string(field);
+    if (field.empty() || field.front() != '"')
+        return std::string(field);
     std::string out;
     std::size_t i = 1;
     for (; i < field.size() && field[i] != '"'; ++i) {
-        if (field[i] == '\\' && i + 1 < field.size() && field[i + 1] == '"') ++i;
+        if (field[i] == '\\' && i + 1 < field.size() && field[i + 1] == '"')
+            ++i;
         out += field[i];
     }
-    if (i < field.size()) ++i;  // past the closing quote; what follows still belongs
+    if (i < field.size())
+        ++i;  // past the closing quote; what follows still belongs
     out.append(field.substr(i));
     return out;
 }
@@ -131,28 +161,33 @@ std::string EncodeDdeArgs(std::string_view signature, const std::vector<DdeArg>&
     const std::vector<Code> codes = Codes(signature);
     std::string out;
     for (std::size_t n = 0; n < codes.size(); ++n) {
-        if (n) out += ',';
+        if (n)
+            out += ',';
         const DdeArg none;
         const DdeArg& arg = n < args.size() ? args[n] : none;
         switch (codes[n]) {
         case Code::kNumber:
-            if (const auto* v = std::get_if<std::uint32_t>(&arg)) out += Hex(*v);
+            if (const auto* v = std::get_if<std::uint32_t>(&arg))
+                out += Hex(*v);
             break;
         case Code::kText:
-            if (const auto* v = std::get_if<std::string>(&arg)) out += *v;
+            if (const auto* v = std::get_if<std::string>(&arg))
+                out += *v;
             break;
         case Code::kQuoted:
             if (const auto* v = std::get_if<std::string>(&arg)) {
                 out += '"';
                 for (char c : *v) {
-                    if (c == '"') out += '\\';
+                    if (c == '"')
+                        out += '\\';
                     out += c;
                 }
                 out += '"';
             }
             break;
         case Code::kFlag:
-            if (const auto* v = std::get_if<bool>(&arg)) out += *v ? "TRUE" : "FALSE";
+            if (const auto* v = std::get_if<bool>(&arg))
+                out += *v ? "TRUE" : "FALSE";
             break;
         case Code::kUnknown:
             break;
@@ -170,11 +205,20 @@ std::vector<DdeArg> ParseDdeItemArgs(std::string_view item, std::string_view sig
     for (std::size_t n = 0; n < codes.size(); ++n) {
         const std::string_view field = n < fields.size() ? fields[n] : std::string_view();
         switch (codes[n]) {
-        case Code::kNumber: out.emplace_back(ReadDecimal(field)); break;
-        case Code::kText: out.emplace_back(std::string(field)); break;
-        case Code::kQuoted: out.emplace_back(Unquote(field)); break;
-        case Code::kFlag: out.emplace_back(EqualsNoCaseAscii(field, "TRUE")); break;
-        case Code::kUnknown: break;
+        case Code::kNumber:
+            out.emplace_back(ReadDecimal(field));
+            break;
+        case Code::kText:
+            out.emplace_back(std::string(field));
+            break;
+        case Code::kQuoted:
+            out.emplace_back(Unquote(field));
+            break;
+        case Code::kFlag:
+            out.emplace_back(EqualsNoCaseAscii(field, "TRUE"));
+            break;
+        case Code::kUnknown:
+            break;
         }
     }
     return out;
@@ -201,11 +245,13 @@ std::vector<DdeArg> DecodeDdeReply(std::string_view data, std::string_view signa
 std::string CreateDdeReply(std::string_view signature, const std::vector<DdeArg>& args)
 {
     const std::string text = EncodeDdeArgs(signature, args);
-    if (signature == "BL") return std::string(text == "TRUE" ? "\x01\x00" : "\x00\x00", 2);
+    if (signature == "BL")
+        return std::string(text == "TRUE" ? "\x01\x00" : "\x00\x00", 2);
     if (signature == "DW") {
         const std::uint32_t v = ReadNumberByPrefix(text);
         std::string out(4, '\0');
-        for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            out[static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
         return out;
     }
     return text + '\0';

@@ -6,8 +6,8 @@
 
 namespace tickora {
 
-int EdgeFromPoint(unsigned features, int x, int y, const BarRect& screen,
-                  const BarRect& workArea, const BarMetrics& m, bool ctrlDown)
+int EdgeFromPoint(unsigned features, int x, int y, const BarRect& screen, const BarRect& workArea,
+                  const BarMetrics& m, bool ctrlDown)
 {
     const bool lr = features & BAR_ALLOW_LEFT_RIGHT;
     const bool tb = features & BAR_ALLOW_TOP_BOTTOM;
@@ -15,8 +15,7 @@ int EdgeFromPoint(unsigned features, int x, int y, const BarRect& screen,
         if (ctrlDown || (!lr && !tb))
             return BAR_FLOATING;
         const BarRect inner{workArea.left + m.scrollBarWidth, workArea.top + m.scrollBarHeight,
-                            workArea.right - m.scrollBarWidth,
-                            workArea.bottom - m.scrollBarHeight};
+                            workArea.right - m.scrollBarWidth, workArea.bottom - m.scrollBarHeight};
         if (inner.Contains(x, y))
             return BAR_FLOATING;
     }
@@ -33,23 +32,37 @@ BarRect DockedRect(int edge, const BarRect& area, int thickness)
 {
     BarRect r = area;
     switch (edge) {
-    case BAR_EDGE_LEFT: r.right = r.left + thickness; break;
-    case BAR_EDGE_TOP: r.bottom = r.top + thickness; break;
-    case BAR_EDGE_RIGHT: r.left = r.right - thickness; break;
-    case BAR_EDGE_BOTTOM: r.top = r.bottom - thickness; break;
-    default: break;
+    case BAR_EDGE_LEFT:
+        r.right = r.left + thickness;
+        break;
+    case BAR_EDGE_TOP:
+        r.bottom = r.top + thickness;
+        break;
+    case BAR_EDGE_RIGHT:
+        r.left = r.right - thickness;
+        break;
+    case BAR_EDGE_BOTTOM:
+        r.top = r.bottom - thickness;
+        break;
+    default:
+        break;
     }
     return r;
 }
 
-BarRect SlidRect(int edge, const BarRect& r, bool shown, const BarRect& screen,
-                 const BarMetrics& m)
+BarRect SlidRect(int edge, const BarRect& r, bool shown, const BarRect& screen, const BarMetrics& m)
 {
     const int w = r.Width();
     const int h = r.Height();
     BarRect out = r;
-    const auto placeX = [&](int x) { out.left = x; out.right = x + w; };
-    const auto placeY = [&](int y) { out.top = y; out.bottom = y + h; };
+    const auto placeX = [&](int x) {
+        out.left = x;
+        out.right = x + w;
+    };
+    const auto placeY = [&](int y) {
+        out.top = y;
+        out.bottom = y + h;
+    };
     switch (edge) {
     case BAR_EDGE_LEFT:
         placeX(shown ? screen.left : screen.left + 2 * m.borderWidth - w);
@@ -63,7 +76,8 @@ BarRect SlidRect(int edge, const BarRect& r, bool shown, const BarRect& screen,
     case BAR_EDGE_BOTTOM:
         placeY(shown ? screen.bottom - h : screen.bottom - 2 * m.borderHeight);
         break;
-    default: break;
+    default:
+        break;
     }
     return out;
 }
@@ -78,7 +92,7 @@ int RoundToStep(int extent, int step)
 void MaxTrackSize(int state, const BarRect& screen, int& width, int& height)
 {
     width = (state == BAR_EDGE_TOP || state == BAR_EDGE_BOTTOM) ? screen.Width()
-                                                                 : screen.Width() * 3 / 4;
+                                                                : screen.Width() * 3 / 4;
     height = IsVerticalEdge(state) ? screen.Height() : screen.Height() / 2;
 }
 

@@ -18,17 +18,17 @@ enum : unsigned {
 };
 
 struct BarMetrics {
-    int scrollBarWidth = 16;   // the work area shrinks by these before a point floats the bar
+    int scrollBarWidth = 16;  // the work area shrinks by these before a point floats the bar
     int scrollBarHeight = 16;
-    int borderWidth = 1;       // an auto-hidden bar leaves two of these on screen
+    int borderWidth = 1;  // an auto-hidden bar leaves two of these on screen
     int borderHeight = 1;
 };
 
 // The state a point proposes while the bar is dragged: floating inside the work area (less a
 // scroll bar each side) when the bar may float, else the edge the point lies towards, with
 // the offset from the screen's centre scaled by the screen's aspect ratio.
-int EdgeFromPoint(unsigned features, int x, int y, const BarRect& screen,
-                  const BarRect& workArea, const BarMetrics& m, bool ctrlDown);
+int EdgeFromPoint(unsigned features, int x, int y, const BarRect& screen, const BarRect& workArea,
+                  const BarMetrics& m, bool ctrlDown);
 
 // The rectangle of a bar at an edge: `area` (the screen, or the part the desktop leaves it)
 // with its inner side moved to the given thickness.
@@ -47,7 +47,14 @@ int RoundToStep(int extent, int step);
 void MaxTrackSize(int state, const BarRect& screen, int& width, int& height);
 
 // What a press at (x, y) of a bar of client size w x h does.
-enum class BarZone { Client, Move, SizeLeft, SizeTop, SizeRight, SizeBottom };
+enum class BarZone {
+    Client,
+    Move,
+    SizeLeft,
+    SizeTop,
+    SizeRight,
+    SizeBottom
+};
 inline constexpr int kBarSizingBorder = 4;  // the sizing border inside a frameless bar
 inline constexpr int kBarMoveMargin = 5;    // the margin by which a bar is dragged
 

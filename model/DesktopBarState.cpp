@@ -13,8 +13,8 @@ constexpr std::size_t kFields = kBarStateBytes / 4;
 
 std::array<std::int32_t, kFields> ToFields(const DesktopBarState& s)
 {
-    return {s.size,        s.state,       s.autoHide,         s.alwaysOnTop,
-            s.dockSize[0], s.dockSize[1], s.dockSize[2],      s.dockSize[3],
+    return {s.size,           s.state,         s.autoHide,        s.alwaysOnTop,
+            s.dockSize[0],    s.dockSize[1],   s.dockSize[2],     s.dockSize[3],
             s.floatRect.left, s.floatRect.top, s.floatRect.right, s.floatRect.bottom};
 }
 

@@ -21,8 +21,14 @@ enum : int {
     BAR_FLOATING = -2,
 };
 
-inline bool IsBarEdge(int state) { return state >= BAR_EDGE_LEFT && state <= BAR_EDGE_BOTTOM; }
-inline bool IsVerticalEdge(int edge) { return edge == BAR_EDGE_LEFT || edge == BAR_EDGE_RIGHT; }
+inline bool IsBarEdge(int state)
+{
+    return state >= BAR_EDGE_LEFT && state <= BAR_EDGE_BOTTOM;
+}
+inline bool IsVerticalEdge(int edge)
+{
+    return edge == BAR_EDGE_LEFT || edge == BAR_EDGE_RIGHT;
+}
 
 // A rectangle in screen pixels, right and bottom exclusive (the stored form).
 struct BarRect {
@@ -37,7 +43,10 @@ struct BarRect {
     bool operator==(const BarRect&) const = default;
     // The overlap of two rectangles; empty when they do not meet.
     BarRect Intersect(const BarRect& o) const;
-    BarRect Inflated(int dx, int dy) const { return {left - dx, top - dy, right + dx, bottom + dy}; }
+    BarRect Inflated(int dx, int dy) const
+    {
+        return {left - dx, top - dy, right + dx, bottom + dy};
+    }
     bool Contains(int x, int y) const { return x >= left && x < right && y >= top && y < bottom; }
 };
 

@@ -27,15 +27,23 @@ constexpr std::size_t kTransactionBytes = kTagBytes + 4 + 1 + 4 + 8 * 4 + 4;
 
 constexpr std::size_t MinSymbolBytes(int s)
 {
-    std::size_t n = 1 + 8 + 4 + 8 * 4;           // a
-    if (s >= 10) n += 5 * 4;                     // b
-    if (s >= 9) n += 3 * 4 + 1 + 1 + 4 + 4;      // c
-    if (s >= 7) n += 4 + 1 + 4 + 1;              // d
-    if (s >= 5) n += 4 + 4 * 8;                  // e
-    if (s >= 4) n += 6 * 8;                      // f
-    if (s >= 3) n += 1;                          // g
-    if (s >= 2) n += 4 * 8 + 4 + 4;              // h
-    if (s >= 8) n += 2;                          // i
+    std::size_t n = 1 + 8 + 4 + 8 * 4;  // a
+    if (s >= 10)
+        n += 5 * 4;  // b
+    if (s >= 9)
+        n += 3 * 4 + 1 + 1 + 4 + 4;  // c
+    if (s >= 7)
+        n += 4 + 1 + 4 + 1;  // d
+    if (s >= 5)
+        n += 4 + 4 * 8;  // e
+    if (s >= 4)
+        n += 6 * 8;  // f
+    if (s >= 3)
+        n += 1;  // g
+    if (s >= 2)
+        n += 4 * 8 + 4 + 4;  // h
+    if (s >= 8)
+        n += 2;  // i
     return n;
 }
 
@@ -550,8 +558,7 @@ bool CheckDocumentCredentials(CQuotewellDoc& doc)
 
 }  // namespace
 
-bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pError,
-                  StkFault* pFault)
+bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pError, StkFault* pFault)
 {
     const CStkReadResult r = ReadStkImage(doc, image);
     if (!r.bOk) {

@@ -17,13 +17,14 @@ namespace tickora {
 
 class CQuotewellDoc;
 
-enum : std::uint16_t { DOC_VERSION = 12 };
+enum : std::uint16_t {
+    DOC_VERSION = 12
+};
 
 // The largest .stk file that is read into memory; larger files are refused unread.
 inline constexpr std::uint64_t kMaxStkFileBytes = kMaxWholeFileBytes;
 
-struct CStkReadResult
-{
+struct CStkReadResult {
     bool bOk = false;
     std::uint16_t nVersion = 0;  // the file's document version, when it was read
     std::string strError;        // what was wrong, for the message
@@ -55,8 +56,7 @@ bool SaveDocumentFile(CQuotewellDoc& doc, const std::string& path);
 
 // The document saver the shell installs as the document's IDocumentSaver port: saves through
 // CQuotewellDoc::OnSaveDocument and writes end-of-day history through the document.
-class CDocumentFileSaver : public IDocumentSaver
-{
+class CDocumentFileSaver : public IDocumentSaver {
 public:
     bool SaveDocument(CQuotewellDoc& doc, const std::string& path) override;
     void SaveEndOfDayHistory(CQuotewellDoc& doc) override;

@@ -48,8 +48,18 @@ public:
     virtual void SetStatusText(std::string_view text) = 0;
 };
 
-enum class PromptButtons { Ok, YesNo, YesNoCancel, OkCancel };
-enum class PromptAnswer { Ok, Yes, No, Cancel };
+enum class PromptButtons {
+    Ok,
+    YesNo,
+    YesNoCancel,
+    OkCancel
+};
+enum class PromptAnswer {
+    Ok,
+    Yes,
+    No,
+    Cancel
+};
 
 class IPromptPort {
 public:

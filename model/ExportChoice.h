@@ -33,8 +33,8 @@ struct CExportRequest {
     int nSelection = EXPORT_ENTIRE_DOCUMENT;  // any other value is the entire document
     int nFormat = 0;                          // index of the document's export format
     bool bAppend = false;
-    SymbolList selected;                      // the view's selected symbols, in list order
-    std::vector<std::uint32_t> viewColumns;   // the view's field ids in shown order
+    SymbolList selected;                     // the view's selected symbols, in list order
+    std::vector<std::uint32_t> viewColumns;  // the view's field ids in shown order
 };
 
 // Writes the chosen symbols in the chosen format. The comma- and tab-separated formats (the

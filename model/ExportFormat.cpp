@@ -9,8 +9,7 @@ namespace tickora {
 
 namespace {
 
-struct BuiltInFormat
-{
+struct BuiltInFormat {
     const char* name;
     std::initializer_list<std::uint32_t> columns;
     char separator;

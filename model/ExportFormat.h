@@ -33,17 +33,28 @@ constexpr std::uint32_t ExportFixedWidth(int nFieldId, int nWidth, bool bStripPr
            (static_cast<std::uint32_t>(nWidth & 0x3F) << 24) |
            static_cast<std::uint32_t>(nFieldId & 0xFFFF);
 }
-constexpr bool IsFixedWidthCode(std::uint32_t code) { return (code & EXPORT_WIDTH_MASK) != 0; }
+constexpr bool IsFixedWidthCode(std::uint32_t code)
+{
+    return (code & EXPORT_WIDTH_MASK) != 0;
+}
 constexpr bool IsLiteralCode(std::uint32_t code)
 {
     return !IsFixedWidthCode(code) && (code & EXPORT_LITERAL_MASK) != 0;
 }
-constexpr int CodeFieldId(std::uint32_t code) { return static_cast<int>(code & 0xFFFF); }
-constexpr int CodeWidth(std::uint32_t code) { return static_cast<int>((code >> 24) & 0x3F); }
-constexpr char CodeLiteral(std::uint32_t code) { return static_cast<char>((code >> 16) & 0xFF); }
-
-class CExportFormat
+constexpr int CodeFieldId(std::uint32_t code)
 {
+    return static_cast<int>(code & 0xFFFF);
+}
+constexpr int CodeWidth(std::uint32_t code)
+{
+    return static_cast<int>((code >> 24) & 0x3F);
+}
+constexpr char CodeLiteral(std::uint32_t code)
+{
+    return static_cast<char>((code >> 16) & 0xFF);
+}
+
+class CExportFormat {
 public:
     std::string m_strName;
     bool m_bDateLine = false;

@@ -54,7 +54,7 @@ CFileStamp StampOf(const struct stat& st)
 
 std::optional<CFileStamp> GetFileStamp(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return StampOf(st);
@@ -71,7 +71,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* pErro
             *pError = ErrnoText("Cannot open", path);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (pError)
             *pError = "'" + path + "' is not a file";
@@ -133,8 +133,7 @@ std::string ResolveLinks(const std::string& path)
 
 namespace {
 
-constexpr char kSuffixChars[] =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr char kSuffixChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 // The temporaries of a target are ".<name>.XXXXXX" beside it.
 bool IsTemporaryOf(std::string_view entry, std::string_view name)
@@ -156,7 +155,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string&
         const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0)
             continue;
-        struct stat st{};
+        struct stat st {};
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(it->path().c_str());
         ::close(fd);
@@ -166,8 +165,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& dir, const std::string&
 // A temporary file for the target's new contents, locked for as long as it is written. Where
 // the file system can, the file has no name until it is complete (O_TMPFILE), so a save that
 // is killed leaves nothing behind; Name() gives it its name at the end.
-class CTemporaryFile
-{
+class CTemporaryFile {
 public:
     CTemporaryFile(const std::filesystem::path& dir, const std::string& name)
         : m_dir(dir), m_name(name)
@@ -195,7 +193,10 @@ public:
     CTemporaryFile(const CTemporaryFile&) = delete;
     CTemporaryFile& operator=(const CTemporaryFile&) = delete;
 
-    int Fd() const { return m_fd; }
+    int Fd() const
+    {
+        return m_fd;
+    }
     // The path of the finished file, linked into the directory now if it had no name; empty
     // when that fails. The lock stays until the file is closed.
     std::string Name()
@@ -222,7 +223,10 @@ public:
         return {};
     }
     // After the rename: the name belongs to the target now.
-    void Release() { m_path.clear(); }
+    void Release()
+    {
+        m_path.clear();
+    }
     bool Close()
     {
         const int fd = m_fd;
@@ -273,7 +277,7 @@ bool WriteFileAtomic(const std::string& requestedPath, std::string_view bytes, s
     };
 
     // Keep the permissions of the file being replaced; a new file gets the usual 0666 & umask.
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         ::fchmod(tmp.Fd(), st.st_mode & 07777);
     } else {
@@ -313,7 +317,7 @@ bool AppendToFile(const std::string& path, std::string_view text, std::string* p
         return false;
     }
     // A failed append is cut off again, so the file keeps exactly what it held before.
-    struct stat st{};
+    struct stat st {};
     const bool bRegular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!WriteAll(fd, text) || (bRegular && ::fsync(fd) != 0)) {
         const int saved = errno;
@@ -338,7 +342,7 @@ bool MakePrivateDirectories(const std::string& path)
 {
     if (path.empty())
         return false;
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         return S_ISDIR(st.st_mode);
     // Each missing level from the top down; one that another process made meanwhile is fine.

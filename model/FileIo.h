@@ -11,8 +11,7 @@ namespace tickora {
 
 // What tells one version of a file from another: a save by anyone replaces the inode, and an
 // edit in place changes the size or the time.
-struct CFileStamp
-{
+struct CFileStamp {
     std::uint64_t device = 0, inode = 0, size = 0;
     std::int64_t mtimeNs = 0;
     bool operator==(const CFileStamp&) const = default;

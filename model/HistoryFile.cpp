@@ -34,8 +34,8 @@ constexpr Time64 DaysFromCivil(Time64 y, int m, int d)
 
 Time64 AsIfUtc(const std::tm& tm)
 {
-    return DaysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) * 86400 +
-           tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+    return DaysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) * 86400 + tm.tm_hour * 3600 +
+           tm.tm_min * 60 + tm.tm_sec;
 }
 
 bool SameFields(const std::tm& a, const std::tm& b)
@@ -48,8 +48,7 @@ bool SameFields(const std::tm& a, const std::tm& b)
 // nearly always share the previous line's UTC offset, so the time that offset gives is
 // checked with one localtime_r; only when the check fails (a change of daylight saving, a
 // field out of range) does mktime search. The normalised local fields come back with it.
-class LocalTimeReader
-{
+class LocalTimeReader {
 public:
     Time64 Convert(const std::tm& tm, std::tm& normalised)
     {
@@ -258,8 +257,8 @@ std::string HistoryDirectory(const CSettings& settings, HistoryFolder folder,
 
 namespace history {
 
-bool WriteHistoryFile(const CQuotewellDoc& doc, const std::string& path,
-                      const HistoryList& records, const CExportFormat* pFormat, bool bRewrite)
+bool WriteHistoryFile(const CQuotewellDoc& doc, const std::string& path, const HistoryList& records,
+                      const CExportFormat* pFormat, bool bRewrite)
 {
     const CExportFormat& f = pFormat ? *pFormat : doc.GetHistoryFormat();
     const CDisplayFormat fmt = CDisplayFormat::FromSettings(doc.GetSettings(), doc.Now());

@@ -28,7 +28,10 @@ std::string MakeHistoryDirectory(std::string_view setting, std::string_view data
 inline constexpr std::string_view kDefaultIntradayDirectory = "intraday";
 inline constexpr std::string_view kDefaultEndOfDayDirectory = "endofday";
 
-enum class HistoryFolder { Intraday, EndOfDay };
+enum class HistoryFolder {
+    Intraday,
+    EndOfDay
+};
 
 // The one rule for where a history folder is: its setting ("autoexport_dir_daily" or
 // "autoexport_dir_endday"), an empty one standing for its default folder, under the data
@@ -51,8 +54,8 @@ namespace history {
 
 // One line per record in list order through the line writer (null format: "History Data").
 // bRewrite: the file is replaced, else created when missing and appended to.
-bool WriteHistoryFile(const CQuotewellDoc& doc, const std::string& path,
-                      const HistoryList& records, const CExportFormat* pFormat, bool bRewrite);
+bool WriteHistoryFile(const CQuotewellDoc& doc, const std::string& path, const HistoryList& records,
+                      const CExportFormat* pFormat, bool bRewrite);
 // false when the file cannot be read (the list is unchanged). The series comes back in time
 // order.
 bool ReadHistoryFile(const CQuotewellDoc& doc, const std::string& path, HistoryList& records,

@@ -34,7 +34,7 @@ bool ExportSymbols(const CQuotewellDoc& doc, const std::string& path, const Symb
             text.append(FormatLocalTime(doc.Now(), "%m/%d/%y")).append("\r\n");
         for (const CStockInfo* s : symbols)
             doc.WriteFormattedRecord(text, s, pFormat->m_columns, pFormat->m_bQuote,
-                                 pFormat->m_chSeparator, pFormat->m_bDecimals);
+                                     pFormat->m_chSeparator, pFormat->m_bDecimals);
     }
     // Without append the file holds exactly this export afterwards; replacing it in one
     // rename keeps the old export when the new one cannot be written.
@@ -94,7 +94,7 @@ int ImportSymbolLines(CQuotewellDoc& doc, std::string_view text)
         doc.UpdateAllViews(nullptr, HINT_SYMBOL_ALL, pSymbol);
     });
     doc.SetStatusText(SubstituteArgs(kImportSymbolsDoneText,
-                                 {std::to_string(nUnique), std::to_string(nDuplicates)}));
+                                     {std::to_string(nUnique), std::to_string(nDuplicates)}));
     return nUnique + nDuplicates;
 }
 
@@ -105,8 +105,7 @@ namespace {
 // The records an import adds to one symbol's end-of-day series. They are merged into the
 // series once at the end, so each line costs a binary search instead of an insertion into
 // a long series; a day already added by an earlier line counts as present.
-struct PendingHistory
-{
+struct PendingHistory {
     CStockInfo* pSymbol = nullptr;
     HistoryList added;
     std::unordered_set<Time64> days;

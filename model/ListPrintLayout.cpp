@@ -50,8 +50,7 @@ CListPrintLayout CListPrintLayout::Compute(const std::vector<int>& columnWidths,
     // A page too short for one row still prints one, so the page count stays finite.
     const int lh = out.m_metrics.nLineHeight;
     out.m_nRowsPerPage = std::max(1, (metrics.nPageHeight - kReservedLines * lh) / lh);
-    out.m_nPagesDown =
-        std::max(1, (out.m_nRows + out.m_nRowsPerPage - 1) / out.m_nRowsPerPage);
+    out.m_nPagesDown = std::max(1, (out.m_nRows + out.m_nRowsPerPage - 1) / out.m_nRowsPerPage);
     return out;
 }
 
@@ -109,8 +108,7 @@ std::string FormatPrintDate(Time64 t)
     const std::tm tm = LocalTm(t);
     char buf[64];
     std::snprintf(buf, sizeof buf, "%s %s %02d, %04d   %02d:%02d", kDays[tm.tm_wday % 7],
-                  kMonths[tm.tm_mon % 12], tm.tm_mday, tm.tm_year + 1900, tm.tm_hour,
-                  tm.tm_min);
+                  kMonths[tm.tm_mon % 12], tm.tm_mday, tm.tm_year + 1900, tm.tm_hour, tm.tm_min);
     return buf;
 }
 

@@ -36,11 +36,11 @@ public:
     int ColumnCount() const { return static_cast<int>(m_columns.size()); }
 
     struct Column {
-        int nWidth = 0;     // the text width
-        int nPage = 1;      // page across, 1-based
-        int nLeft = 0;      // left edge of the column's room (margin included) on its page
-        int nTextLeft = 0;  // where its text area starts
-        int nClipWidth = 0; // how much of the text area lies on the page
+        int nWidth = 0;      // the text width
+        int nPage = 1;       // page across, 1-based
+        int nLeft = 0;       // left edge of the column's room (margin included) on its page
+        int nTextLeft = 0;   // where its text area starts
+        int nClipWidth = 0;  // how much of the text area lies on the page
     };
     const Column& GetColumn(int nCol) const { return m_columns[nCol]; }
 
@@ -76,7 +76,11 @@ private:
     int m_nPagesDown = 1;
 };
 
-enum : int { PRINT_ALIGN_LEFT = 0, PRINT_ALIGN_RIGHT = 1, PRINT_ALIGN_CENTER = 2 };
+enum : int {
+    PRINT_ALIGN_LEFT = 0,
+    PRINT_ALIGN_RIGHT = 1,
+    PRINT_ALIGN_CENTER = 2
+};
 
 // The date and time of a printed list's header, "Sat Dec 19, 2026   14:05", with English day
 // and month names whatever the process locale is.

@@ -116,8 +116,8 @@ bool ScanDouble(std::string_view s, size_t& pos, double& value)
     if (i >= s.size() || (bPlus && s[i] == '-'))
         return false;
     double d = 0;
-    const auto res = std::from_chars(s.data() + i, s.data() + s.size(), d,
-                                     std::chars_format::general);
+    const auto res =
+        std::from_chars(s.data() + i, s.data() + s.size(), d, std::chars_format::general);
     if (res.ptr == s.data() + i)
         return false;
     if (res.ec == std::errc::result_out_of_range) {

@@ -27,8 +27,7 @@
 namespace tickora {
 
 template <std::size_t kSize, std::size_t kAlign>
-class CFixedSizePool
-{
+class CFixedSizePool {
 public:
     // The one pool for objects of this size, made on first use and never destroyed, so an
     // object deleted during static destruction still finds it.
@@ -94,8 +93,14 @@ template <class T>
 struct PooledStorage {
     using Pool = CFixedSizePool<sizeof(T), alignof(T)>;
 #ifdef TICKORA_POOLS_OFF
-    static void* Allocate(std::size_t n) { return ::operator new(n); }
-    static void Free(void* p, std::size_t) { ::operator delete(p); }
+    static void* Allocate(std::size_t n)
+    {
+        return ::operator new(n);
+    }
+    static void Free(void* p, std::size_t)
+    {
+        ::operator delete(p);
+    }
 #else
     static void* Allocate(std::size_t n)
     {

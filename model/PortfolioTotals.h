@@ -14,11 +14,11 @@ class CStockInfo;
 
 class CPortfolioTotals {
 public:
-    double m_dDayChange = 0;       // sum of change x shares
+    double m_dDayChange = 0;  // sum of change x shares
     double m_dTotalBasis = 0;
     double m_dTotalCommission = 0;
     double m_dCurrentValue = 0;
-    bool m_bHoldings = false;      // some listed symbol holds shares (long or short)
+    bool m_bHoldings = false;  // some listed symbol holds shares (long or short)
 
     // Adds one symbol's contributions; every listed symbol counts, also one whose tranches
     // add up to no shares (its basis and commission are still part of the cost).

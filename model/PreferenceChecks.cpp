@@ -55,7 +55,11 @@ std::string Format(unsigned nId, std::initializer_list<std::string_view> args)
     return SubstituteArgs(LoadString(nId), args);
 }
 
-enum class DirectoryState { Directory, File, Missing };
+enum class DirectoryState {
+    Directory,
+    File,
+    Missing
+};
 
 // The resolved directories end in '/', which would make a file look missing.
 std::string WithoutFinalSeparator(std::string path)
@@ -92,7 +96,8 @@ bool EnsureHistoryDirectory(const std::string& text, const std::string& fullPath
     if (!prompts.ask(Format(IDS_CREATE_DIRECTORY, {text})))
         return false;
     std::error_code ec;
-    if (!fs::create_directory(WithoutFinalSeparator(fullPath), ec) && StateOf(fullPath) != DirectoryState::Directory) {
+    if (!fs::create_directory(WithoutFinalSeparator(fullPath), ec) &&
+        StateOf(fullPath) != DirectoryState::Directory) {
         prompts.tell(std::string(LoadString(IDS_CREATE_DIRECTORY_FAILED)));
         return false;
     }
@@ -151,8 +156,7 @@ std::string CheckMarketHours(std::string_view openText, std::string_view closeTe
     if (!ParseTimeOfDay(closeText, t.nCloseHour, t.nCloseMin) ||
         !ParseTimeOfDay(openText, t.nOpenHour, t.nOpenMin))
         return std::string(LoadString(IDS_INVALID_TIME));
-    if (nMode == 2 && t.nOpenHour == 0 && t.nOpenMin == 0 && t.nCloseHour == 0 &&
-        t.nCloseMin == 0)
+    if (nMode == 2 && t.nOpenHour == 0 && t.nOpenMin == 0 && t.nCloseHour == 0 && t.nCloseMin == 0)
         return std::string(LoadString(IDS_ENTER_TIMES));
     times = t;
     return {};

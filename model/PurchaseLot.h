@@ -11,19 +11,16 @@ namespace tickora {
 
 class CPurchaseLot {
 public:
-    double m_dShares = 0;      // negative for a short position
-    double m_dPrice = 0;       // price per share
+    double m_dShares = 0;        // negative for a short position
+    double m_dPrice = 0;         // price per share
     Time64 m_tPurchaseDate = 0;  // day of the purchase, 00:00 local
     double m_dCommission = 0;
-    double m_dReserved = 0;    // stored, copied and compared; no other use
-    Time64 m_tCreated = 0;     // equals the creation stamp of the transaction recording it
+    double m_dReserved = 0;  // stored, copied and compared; no other use
+    Time64 m_tCreated = 0;   // equals the creation stamp of the transaction recording it
 
     // Taken from the pool of tranches: a large portfolio holds them by the ten thousand.
     static void* operator new(std::size_t n) { return PooledStorage<CPurchaseLot>::Allocate(n); }
-    static void operator delete(void* p, std::size_t n)
-    {
-        PooledStorage<CPurchaseLot>::Free(p, n);
-    }
+    static void operator delete(void* p, std::size_t n) { PooledStorage<CPurchaseLot>::Free(p, n); }
 
     bool IsEqual(const CPurchaseLot& other) const;
     void CopyFrom(const CPurchaseLot& other) { *this = other; }

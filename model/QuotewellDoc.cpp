@@ -10,9 +10,9 @@
 #include "model/Strings.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <cstdio>
 #include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace tickora {
@@ -431,8 +431,8 @@ void CQuotewellDoc::AddTransactions(std::vector<std::unique_ptr<CTransaction>> l
     // A file the program wrote holds its transactions in date order: nothing to sort.
     if (!std::is_sorted(list.begin(), list.end(), byDate))
         std::stable_sort(list.begin(), list.end(), byDate);
-    const bool bAfterAll = m_transactions.empty() ||
-                           m_transactions.back()->m_tDate <= list.front()->m_tDate;
+    const bool bAfterAll =
+        m_transactions.empty() || m_transactions.back()->m_tDate <= list.front()->m_tDate;
     const auto middle = static_cast<std::ptrdiff_t>(m_transactions.size());
     if (m_transactions.empty()) {
         m_transactions = std::move(list);
@@ -806,10 +806,9 @@ bool CQuotewellDoc::SaveModified()
     const CSettings& s = GetSettings();
     const bool bHasSymbols = !m_symbols.empty();
     if (s.m_bAutoExport && s.m_bSaveOnExitEndOfDay && bHasSymbols) {
-        const PromptAnswer a = m_ports.pPrompt
-                                   ? m_ports.pPrompt->Ask(LoadString(IDS_SAVE_ENDOFDAY),
-                                                          PromptButtons::YesNoCancel)
-                                   : PromptAnswer::No;
+        const PromptAnswer a = m_ports.pPrompt ? m_ports.pPrompt->Ask(LoadString(IDS_SAVE_ENDOFDAY),
+                                                                      PromptButtons::YesNoCancel)
+                                               : PromptAnswer::No;
         if (a == PromptAnswer::Cancel)
             return false;
         if (a == PromptAnswer::Yes && m_ports.pSaver)
@@ -827,9 +826,12 @@ bool CQuotewellDoc::SaveModified()
         return false;
     const std::string text = SubstituteArgs(LoadString(IDS_SAVE_CHANGES), {GetTitle()});
     switch (m_ports.pPrompt->Ask(text, PromptButtons::YesNoCancel)) {
-    case PromptAnswer::Cancel: return false;
-    case PromptAnswer::No: return true;
-    default: return DoFileSave();
+    case PromptAnswer::Cancel:
+        return false;
+    case PromptAnswer::No:
+        return true;
+    default:
+        return DoFileSave();
     }
 }
 

@@ -247,8 +247,8 @@ public:
     // History files.
     bool WriteHistoryFile(const std::string& path, const HistoryList& records,
                           const CExportFormat* pFormat, bool bRewrite) const;
-    bool ReadHistoryFile(const std::string& path, HistoryList& records,
-                         std::string_view separators, bool bMergeDays) const;
+    bool ReadHistoryFile(const std::string& path, HistoryList& records, std::string_view separators,
+                         bool bMergeDays) const;
     void AppendIntradayHistory(CStockInfo* pSymbol);
     void SaveEndOfDayHistory();
     // Needs the frame's settings to record "lastpurge"; false when nothing was purged.
@@ -273,7 +273,7 @@ private:
     bool m_bModified = false;
     std::string m_strPathName;
 
-    SymbolList m_symbols;  // stored order
+    SymbolList m_symbols;                                     // stored order
     std::vector<std::unique_ptr<CStockInfo>> m_ownedSymbols;  // in no particular order
     std::unordered_map<const CStockInfo*, int> m_symbolPos;
     struct TextHash {

@@ -32,8 +32,7 @@ std::string SaleChoiceText(const CPurchaseLot& lot, const CStockInfo& symbol,
 
 CSalePlan::CSalePlan(const CStockInfo& symbol, double dShares)
     : m_symbol(symbol), m_dRemaining(dShares)
-{
-}
+{}
 
 bool CSalePlan::IsComplete() const
 {
@@ -54,9 +53,11 @@ std::vector<CPurchaseLot*> CSalePlan::GetCandidates() const
 
 bool CSalePlan::Take(CPurchaseLot* pLot)
 {
-    if (m_dRemaining <= 0) return false;
+    if (m_dRemaining <= 0)
+        return false;
     const std::vector<CPurchaseLot*> c = GetCandidates();
-    if (std::find(c.begin(), c.end(), pLot) == c.end()) return false;
+    if (std::find(c.begin(), c.end(), pLot) == c.end())
+        return false;
     const double dTaken = std::min(m_dRemaining, pLot->m_dShares);
     m_steps.push_back({pLot, dTaken});
     m_dRemaining -= dTaken;

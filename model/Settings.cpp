@@ -40,8 +40,7 @@ constexpr CSettingDef Color(std::string_view name, COLORREF CSettings::*p, COLOR
 constexpr CSettingDef HourMinute(std::string_view name, int CSettings::*pHour,
                                  int CSettings::*pMinute)
 {
-    return {name, SettingKind::HourMinute, 0, {}, 0, 0, false,
-            HourMinuteMembers{pHour, pMinute}};
+    return {name, SettingKind::HourMinute, 0, {}, 0, 0, false, HourMinuteMembers{pHour, pMinute}};
 }
 
 using S = CSettings;
@@ -178,8 +177,7 @@ T ClampTo(std::int64_t v, std::int64_t nMin, std::int64_t nMax)
 // Puts a raw stored number into a member, applying the row's rule.
 void AssignNumber(CSettings& s, const CSettingDef& def, std::int64_t v)
 {
-    switch (def.kind)
-    {
+    switch (def.kind) {
     case SettingKind::Int:
         s.*std::get<int CSettings::*>(def.member) = ClampTo<int>(v, def.nMin, def.nMax);
         break;
@@ -192,8 +190,7 @@ void AssignNumber(CSettings& s, const CSettingDef& def, std::int64_t v)
     case SettingKind::Color:
         s.*std::get<COLORREF CSettings::*>(def.member) = static_cast<COLORREF>(v & 0xFFFFFF);
         break;
-    case SettingKind::HourMinute:
-    {
+    case SettingKind::HourMinute: {
         const auto m = std::get<HourMinuteMembers>(def.member);
         s.*m.pHour = ClampTo<int>(v & kHourMask, 0, 23);
         s.*m.pMinute = ClampTo<int>((v >> 16) & kHourMask, 0, 59);
@@ -207,8 +204,7 @@ void AssignNumber(CSettings& s, const CSettingDef& def, std::int64_t v)
 // The member as the number it is stored as.
 std::int64_t NumberOf(const CSettings& s, const CSettingDef& def)
 {
-    switch (def.kind)
-    {
+    switch (def.kind) {
     case SettingKind::Int:
         return s.*std::get<int CSettings::*>(def.member);
     case SettingKind::Bool:
@@ -217,8 +213,7 @@ std::int64_t NumberOf(const CSettings& s, const CSettingDef& def)
         return s.*std::get<std::int64_t CSettings::*>(def.member);
     case SettingKind::Color:
         return s.*std::get<COLORREF CSettings::*>(def.member);
-    case SettingKind::HourMinute:
-    {
+    case SettingKind::HourMinute: {
         const auto m = std::get<HourMinuteMembers>(def.member);
         return PackHourMinute(s.*m.pHour, s.*m.pMinute);
     }
@@ -297,8 +292,7 @@ void SetDefaults(CSettings& settings)
 
 void ClampSettings(CSettings& settings)
 {
-    for (const CSettingDef& def : kTable)
-    {
+    for (const CSettingDef& def : kTable) {
         if (def.kind != SettingKind::Text)
             AssignNumber(settings, def, NumberOf(settings, def));
     }
@@ -310,18 +304,14 @@ void LoadSettings(CSettings& settings, const ISettingsStore& store, const CTimeZ
     const auto version = store.ReadInt("profile_version");
     settings.m_bFirstRun = !version || *version == 0;
 
-    for (const CSettingDef& def : kTable)
-    {
+    for (const CSettingDef& def : kTable) {
         // The first run has no market hours of its own; they come from the time zone below.
         if (def.kind == SettingKind::HourMinute && settings.m_bFirstRun)
             continue;
-        if (def.kind == SettingKind::Text)
-        {
+        if (def.kind == SettingKind::Text) {
             if (auto text = store.ReadString(def.pszName))
                 AssignText(settings, def, std::move(*text));
-        }
-        else if (auto v = store.ReadInt(def.pszName))
-        {
+        } else if (auto v = store.ReadInt(def.pszName)) {
             AssignNumber(settings, def, *v);
         }
     }
@@ -331,10 +321,10 @@ void LoadSettings(CSettings& settings, const ISettingsStore& store, const CTimeZ
 
 void SaveSettings(const CSettings& settings, ISettingsStore& store)
 {
-    for (const CSettingDef& def : kTable)
-    {
+    for (const CSettingDef& def : kTable) {
         if (def.kind == SettingKind::Text)
-            store.WriteString(def.pszName, settings.*std::get<std::string CSettings::*>(def.member));
+            store.WriteString(def.pszName,
+                              settings.*std::get<std::string CSettings::*>(def.member));
         else
             store.WriteInt(def.pszName, NumberOf(settings, def));
     }
@@ -362,23 +352,19 @@ void LoadServerOrder(IQuoteServerSettings& servers, const ISettingsStore& store)
     // A moved service is marked before the walk restarts, so each service moves at most once
     // and the walk ends after at most nCount restarts.
     int i = 0;
-    while (i < nCount)
-    {
+    while (i < nCount) {
         const int nId = servers.GetServerId(i);
-        if (isLoaded(nId))
-        {
+        if (isLoaded(nId)) {
             ++i;
             continue;
         }
-        const std::int64_t v =
-            store.ReadInt(ServerOrderValueName(nId)).value_or(256 + (i % 256));
+        const std::int64_t v = store.ReadInt(ServerOrderValueName(nId)).value_or(256 + (i % 256));
         servers.SetServerEnabled(i, ((v >> 8) & 0xFF) != 0);
         loadedIds.push_back(nId);
         const int nPos = static_cast<int>(v & 0xFF);
         // A position past the end of the list (a damaged value, or a list that got shorter)
         // leaves the service where it is.
-        if (nPos != i && nPos < nCount)
-        {
+        if (nPos != i && nPos < nCount) {
             servers.SetServerPosition(i, nPos);
             i = 0;
             continue;
@@ -390,8 +376,7 @@ void LoadServerOrder(IQuoteServerSettings& servers, const ISettingsStore& store)
 void SaveServerOrder(const IQuoteServerSettings& servers, ISettingsStore& store)
 {
     const int nCount = servers.GetServerCount();
-    for (int i = 0; i < nCount; ++i)
-    {
+    for (int i = 0; i < nCount; ++i) {
         const std::int64_t v = (servers.IsServerEnabled(i) ? 256 : 0) + (i % 256);
         store.WriteInt(ServerOrderValueName(servers.GetServerId(i)), v);
     }

@@ -18,8 +18,7 @@ namespace tickora {
 
 using COLORREF = std::uint32_t;  // 0x00BBGGRR
 
-struct CSettings
-{
+struct CSettings {
     // Every stored value starts at its default from the table.
     CSettings();
     bool operator==(const CSettings&) const = default;
@@ -42,9 +41,9 @@ struct CSettings
     std::string m_strCommission;
 
     // Updates
-    int m_nAutoUpdate{};  // 0 off, 1 always, 2 during market hours
+    int m_nAutoUpdate{};      // 0 off, 1 always, 2 during market hours
     int m_nUpdateInterval{};  // minutes
-    int m_nUpdateUnknown{};  // minutes
+    int m_nUpdateUnknown{};   // minutes
     bool m_bUpdateCurrentCategory{};
     bool m_bUpdateNoWeekends{};
     int m_nMarketOpenHour{};  // local time; open and close both 00:00 = no limit
@@ -68,7 +67,7 @@ struct CSettings
     std::string m_strExportPath;
 
     // Price alerts
-    int m_nAlertType{};  // 0 none, 1 flash, 2 to top, 3 beep, 4 wave file
+    int m_nAlertType{};       // 0 none, 1 flash, 2 to top, 3 beep, 4 wave file
     int m_nAlertFrequency{};  // 0 once, 1 repeat
     int m_nAlertFrequencySec{};
     std::string m_strAlertWavFile;
@@ -107,9 +106,9 @@ struct CSettings
     int m_nTickerFontSize{};
     int m_nTickerFontWeight{};
     bool m_bTickerFontItalic{};
-    int m_nTickerSpeed{};  // tick period in 10 ms
+    int m_nTickerSpeed{};       // tick period in 10 ms
     int m_nTickerSmoothness{};  // pixels per step
-    int m_nTickerFormat{};  // -1 as "fractions", 0 fractions, 1 decimals
+    int m_nTickerFormat{};      // -1 as "fractions", 0 fractions, 1 decimals
 
     // List views
     bool m_bViewFullRow{};
@@ -131,10 +130,10 @@ struct CSettings
     // Software update
     std::int64_t m_tLastVer{};
     int m_nLastVerServer{};
-    int m_nLastVerInt{};  // days
+    int m_nLastVerInt{};           // days
     std::string m_strVersionHost;  // the version server's host (host or host:port)
     std::string m_strVersionPath;
-    std::string m_strProductUrl;   // empty: no product page
+    std::string m_strProductUrl;  // empty: no product page
 
     // Run-time state, not stored
     bool m_bFirstRun{};  // no "profile_version" was found
@@ -147,8 +146,7 @@ inline constexpr int kMaxPrecision = 6;
 // ---- The table -------------------------------------------------------------------------------
 
 // How a value is stored and what its member holds.
-enum class SettingKind
-{
+enum class SettingKind {
     Int,         // int, clamped to [nMin, nMax]
     Bool,        // int 0/1; any non-zero reads as true
     Text,        // text
@@ -157,24 +155,22 @@ enum class SettingKind
     HourMinute,  // int packed as low word hour, high word minute
 };
 
-struct HourMinuteMembers
-{
+struct HourMinuteMembers {
     int CSettings::*pHour;
     int CSettings::*pMinute;
     bool operator==(const HourMinuteMembers&) const = default;
 };
 
-using SettingMember = std::variant<int CSettings::*, bool CSettings::*, std::string CSettings::*,
-                                   std::int64_t CSettings::*, COLORREF CSettings::*,
-                                   HourMinuteMembers>;
+using SettingMember =
+    std::variant<int CSettings::*, bool CSettings::*, std::string CSettings::*,
+                 std::int64_t CSettings::*, COLORREF CSettings::*, HourMinuteMembers>;
 
-struct CSettingDef
-{
+struct CSettingDef {
     std::string_view pszName;  // the stored value name
     SettingKind kind;
-    std::int64_t nDefault;  // Int, Bool, Time, Color, HourMinute (packed)
+    std::int64_t nDefault;        // Int, Bool, Time, Color, HourMinute (packed)
     std::string_view strDefault;  // Text
-    std::int64_t nMin;  // Int only: the range kept on load
+    std::int64_t nMin;            // Int only: the range kept on load
     std::int64_t nMax;
     bool bEmptyIsDefault;  // Text only: an empty stored text loads as the default
     SettingMember member;
@@ -188,8 +184,7 @@ const CSettingDef* FindSetting(std::string_view name);
 
 // The time zone as the first run needs it: local time = UTC - nBias minutes (daylight saving
 // included), nState 0 unknown, 1 standard time, 2 daylight time.
-struct CTimeZoneState
-{
+struct CTimeZoneState {
     int nBias = 0;
     int nState = 0;
 };
@@ -217,8 +212,7 @@ void SaveSettings(const CSettings& settings, ISettingsStore& store);
 // ---- Per-service values ----------------------------------------------------------------------
 
 // The quote-service list as the settings see it, by list position.
-class IQuoteServerSettings
-{
+class IQuoteServerSettings {
 public:
     virtual ~IQuoteServerSettings() = default;
     virtual int GetServerCount() const = 0;
@@ -232,7 +226,7 @@ public:
 };
 
 std::string ServerCredentialValueName(int nServerId);  // "pss%d"
-std::string ServerOrderValueName(int nServerId);  // "pso%d"
+std::string ServerOrderValueName(int nServerId);       // "pso%d"
 
 // Applies the stored "pso%d" values: enabled flags and list order. Each service is moved at
 // most once, so conflicting positions cannot make the walk loop.

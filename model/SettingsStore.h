@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <map>
-#include <variant>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace tickora {
@@ -16,8 +16,7 @@ namespace tickora {
 // The section that holds the preferences.
 inline constexpr std::string_view kSettingsSection = "Settings";
 
-class ISettingsStore
-{
+class ISettingsStore {
 public:
     virtual ~ISettingsStore() = default;
 
@@ -33,8 +32,8 @@ public:
     {
         return DoReadString(section, name);
     }
-    std::optional<std::vector<std::uint8_t>> ReadBinary(
-        std::string_view name, std::string_view section = kSettingsSection) const
+    std::optional<std::vector<std::uint8_t>>
+    ReadBinary(std::string_view name, std::string_view section = kSettingsSection) const
     {
         return DoReadBinary(section, name);
     }
@@ -84,8 +83,7 @@ protected:
 
 // A store held in memory: the tests' settings file, and a scratch store for code that wants to
 // compare what would be written.
-class CMemorySettingsStore : public ISettingsStore
-{
+class CMemorySettingsStore : public ISettingsStore {
 public:
     using Value = std::variant<std::int64_t, std::string, std::vector<std::uint8_t>>;
     using Key = std::pair<std::string, std::string>;  // section, name

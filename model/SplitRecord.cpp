@@ -54,8 +54,8 @@ CSplitResult ApplySplit(CQuotewellDoc& doc, CStockInfo& symbol, const CSplitRati
     if (bHistory) {
         SplitHistory(doc, symbol.m_intraday, doc.GetIntradayDirectory() + symbol.m_strIntradayFile,
                      false, ratio, tDay);
-        SplitHistory(doc, symbol.m_endOfDay, doc.GetEndOfDayDirectory() + symbol.m_strEodFile,
-                     true, ratio, tDay);
+        SplitHistory(doc, symbol.m_endOfDay, doc.GetEndOfDayDirectory() + symbol.m_strEodFile, true,
+                     ratio, tDay);
         result.bHistoryChanged = true;
     }
     auto t = std::make_unique<CTransaction>();

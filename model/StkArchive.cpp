@@ -16,8 +16,8 @@ constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000u;
 
 // Every class a document may hold; anything else in a file is refused.
-constexpr std::array<const StkClass*, 4> kKnownClasses{
-    &kStkCategoryClass, &kStkColumnProfileClass, &kStkColumnInfoClass, &kStkTransactionClass};
+constexpr std::array<const StkClass*, 4> kKnownClasses{&kStkCategoryClass, &kStkColumnProfileClass,
+                                                       &kStkColumnInfoClass, &kStkTransactionClass};
 
 // Indexes beyond this cannot be produced by any file that fits in memory; the check keeps the
 // index table from growing on a forged count.
@@ -90,8 +90,9 @@ std::uint32_t CStkArchiveReader::ReadObjectCount(const StkClass& expected, std::
         // NULLs and references are shorter than the objects the count was checked against:
         // say what was found instead of only that the count is too large.
         const std::size_t at = m_pos + tagOffset;
-        const auto tag = static_cast<std::uint16_t>(static_cast<std::uint8_t>(m_image[at]) |
-                                                    static_cast<std::uint8_t>(m_image[at + 1]) << 8);
+        const auto tag =
+            static_cast<std::uint16_t>(static_cast<std::uint8_t>(m_image[at]) |
+                                       static_cast<std::uint8_t>(m_image[at + 1]) << 8);
         if (tag == kNullTag)
             Fail("empty entry in a list of " + std::string(expected.name));
         if (tag != kNewClassTag && tag != kBigObjectTag && (tag & kClassTag) == 0)
@@ -194,7 +195,8 @@ void CStkArchiveWriter::WriteDouble(double v)
 
 void CStkArchiveWriter::WriteTime(std::int64_t t)
 {
-    if (t < std::numeric_limits<std::int32_t>::min() || t > std::numeric_limits<std::int32_t>::max())
+    if (t < std::numeric_limits<std::int32_t>::min() ||
+        t > std::numeric_limits<std::int32_t>::max())
         throw CStkFormatError("a date after January 2038 cannot be stored in this file format");
     WriteInt(static_cast<std::int32_t>(t));
 }

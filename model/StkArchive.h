@@ -19,15 +19,17 @@ namespace tickora {
 
 // What a refused image is: a damaged portfolio, a portfolio of a newer version, or no portfolio
 // at all (a version word no version ever had, no class table where one must begin).
-enum class StkFault { Damaged, NewerVersion, NotADocument };
+enum class StkFault {
+    Damaged,
+    NewerVersion,
+    NotADocument
+};
 
-class CStkFormatError : public std::runtime_error
-{
+class CStkFormatError : public std::runtime_error {
 public:
     explicit CStkFormatError(const std::string& what, StkFault fault = StkFault::Damaged)
         : std::runtime_error(what), m_fault(fault)
-    {
-    }
+    {}
     StkFault Fault() const { return m_fault; }
 
 private:
@@ -35,8 +37,7 @@ private:
 };
 
 // A class written as a tagged object: its name and schema, exactly as stored.
-struct StkClass
-{
+struct StkClass {
     std::string_view name;
     std::uint16_t schema;
 };
@@ -47,8 +48,7 @@ inline constexpr StkClass kStkColumnProfileClass{"CColumnProfile", 1};
 inline constexpr StkClass kStkColumnInfoClass{"CColumnInfo", 1};
 inline constexpr StkClass kStkTransactionClass{"CTransaction", 1};
 
-class CStkArchiveReader
-{
+class CStkArchiveReader {
 public:
     explicit CStkArchiveReader(std::string_view image) : m_image(image) {}
 
@@ -117,8 +117,7 @@ private:
     std::vector<std::pair<std::uint32_t, const StkClass*>> m_classIndex;
 };
 
-class CStkArchiveWriter
-{
+class CStkArchiveWriter {
 public:
     void Reserve(std::size_t bytes) { m_out.reserve(bytes); }
     void WriteByte(std::uint8_t v) { m_out.push_back(static_cast<char>(v)); }

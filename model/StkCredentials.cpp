@@ -58,11 +58,11 @@ std::string Pbkdf2HmacSha256(std::string_view password, std::string_view salt,
     if (password.size() > INT_MAX || salt.size() > INT_MAX || iterations > INT_MAX ||
         keyLength > INT_MAX)
         return {};
-    const int ok = PKCS5_PBKDF2_HMAC(
-        password.data(), static_cast<int>(password.size()),
-        reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
-        static_cast<int>(iterations), EVP_sha256(), static_cast<int>(keyLength),
-        reinterpret_cast<unsigned char*>(out.data()));
+    const int ok = PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                                     reinterpret_cast<const unsigned char*>(salt.data()),
+                                     static_cast<int>(salt.size()), static_cast<int>(iterations),
+                                     EVP_sha256(), static_cast<int>(keyLength),
+                                     reinterpret_cast<unsigned char*>(out.data()));
     return ok == 1 ? out : std::string();
 }
 
@@ -84,7 +84,8 @@ std::string ProtectCredentialsWithSalt(std::string_view credentialText, std::str
 std::string ProtectCredentials(std::string_view credentialText, std::uint32_t iterations)
 {
     std::string salt(16, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) != 1) {
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) !=
+        1) {
         // libcrypto could not seed itself: the kernel's generator still gives a usable salt.
         std::random_device rd;
         for (std::size_t i = 0; i < salt.size(); i += 4) {

@@ -14,7 +14,14 @@ namespace tickora {
 
 namespace {
 
-enum class Holder { Double, String, Int, Date, Time, Getter };
+enum class Holder {
+    Double,
+    String,
+    Int,
+    Date,
+    Time,
+    Getter
+};
 
 struct StockField {
     int nId;
@@ -27,7 +34,10 @@ struct StockField {
     void (CStockInfo::*pSetter)(double) = nullptr;
 };
 
-constexpr StockField D(int id, double CStockInfo::*p) { return {id, Holder::Double, p}; }
+constexpr StockField D(int id, double CStockInfo::*p)
+{
+    return {id, Holder::Double, p};
+}
 constexpr StockField S(int id, std::string CStockInfo::*p)
 {
     return {id, Holder::String, nullptr, p};
@@ -111,11 +121,11 @@ const StockField* FieldOf(int nFieldId)
     return n < 0 ? nullptr : &kFields[static_cast<size_t>(n)];
 }
 
-constexpr const char* kFmtDateTime = "%m/%d/%y %H:%M";  // 150
-constexpr const char* kFmtDate = "%m/%d/%y";            // 151
-constexpr const char* kFmtTime = "%H:%M";               // 152
-constexpr const char* kFmtMonthDay = "%m/%d";           // 166
-constexpr const char* kFmtLongDate = "%m/%d/%Y";        // 171
+constexpr const char* kFmtDateTime = "%m/%d/%y %H:%M";    // 150
+constexpr const char* kFmtDate = "%m/%d/%y";              // 151
+constexpr const char* kFmtTime = "%H:%M";                 // 152
+constexpr const char* kFmtMonthDay = "%m/%d";             // 166
+constexpr const char* kFmtLongDate = "%m/%d/%Y";          // 171
 constexpr const char* kFmtShortDateTime = "%m/%d %H:%M";  // 192
 
 void FormatTimeText(Time64 t, const char* pszFormat, std::string& text)
@@ -169,15 +179,14 @@ void CStockInfo::InsertThousandsSeparators(std::string& text)
     tickora::InsertThousandsSeparators(text, 0);
 }
 
-void CStockInfo::FormatNumber(double dValue, std::string& text, unsigned nFormatId,
-                              bool bDecimal, const CDisplayFormat& fmt) const
+void CStockInfo::FormatNumber(double dValue, std::string& text, unsigned nFormatId, bool bDecimal,
+                              const CDisplayFormat& fmt) const
 {
     text.clear();
     if (dValue == 0 && !fmt.m_bShowZero)
         return;
     double i = 0, n = 0, d = 0;
-    if (fmt.m_nFractions != 1 && !bDecimal && !IsIndex() &&
-        SplitFraction(dValue, &i, &n, &d)) {
+    if (fmt.m_nFractions != 1 && !bDecimal && !IsIndex() && SplitFraction(dValue, &i, &n, &d)) {
         // Whole numbers: the integer part is below 2^63 whenever the value is, and the
         // numerator and denominator are at most 64.
         const bool bSmall = std::fabs(i) < 9e18;
@@ -207,10 +216,18 @@ void CStockInfo::FormatNumber(double dValue, std::string& text, unsigned nFormat
     }
     int nDecimals = 0;
     switch (nFormatId) {
-    case FMT_INTEGER: nDecimals = 0; break;
-    case FMT_DECIMAL2: nDecimals = 2; break;
-    case FMT_DECIMAL4: nDecimals = 4; break;
-    default: nDecimals = fmt.m_nPrecision; break;
+    case FMT_INTEGER:
+        nDecimals = 0;
+        break;
+    case FMT_DECIMAL2:
+        nDecimals = 2;
+        break;
+    case FMT_DECIMAL4:
+        nDecimals = 4;
+        break;
+    default:
+        nDecimals = fmt.m_nPrecision;
+        break;
     }
     AppendFixed(text, dValue, nDecimals, fmt.m_bThousands);
 }
@@ -247,9 +264,15 @@ void CStockInfo::GetFieldText(int nFieldId, std::string& text, bool bDecimal,
     if (IsCash())
         bDecimal = true;
     switch (nFieldId) {
-    case FIELD_SYMBOL: text = m_strSymbol; break;
-    case FIELD_NAME: text = m_strCompany; break;
-    case FIELD_EXCHANGE: text = m_strExchange; break;
+    case FIELD_SYMBOL:
+        text = m_strSymbol;
+        break;
+    case FIELD_NAME:
+        text = m_strCompany;
+        break;
+    case FIELD_EXCHANGE:
+        text = m_strExchange;
+        break;
     case FIELD_PRICE:
     case FIELD_CHANGE:
     case FIELD_HIGH:
@@ -269,8 +292,12 @@ void CStockInfo::GetFieldText(int nFieldId, std::string& text, bool bDecimal,
     case FIELD_VOLUME:
         FormatNumber(fmt.m_bVol100s ? GetVolume100() : m_dVolume, text, FMT_INTEGER, true, fmt);
         break;
-    case FIELD_VOLUME100: FormatNumber(GetVolume100(), text, FMT_INTEGER, true, fmt); break;
-    case FIELD_OPEN_INTEREST: FormatNumber(m_dOpenInterest, text, FMT_INTEGER, bDecimal, fmt); break;
+    case FIELD_VOLUME100:
+        FormatNumber(GetVolume100(), text, FMT_INTEGER, true, fmt);
+        break;
+    case FIELD_OPEN_INTEREST:
+        FormatNumber(m_dOpenInterest, text, FMT_INTEGER, bDecimal, fmt);
+        break;
     case FIELD_PERCENT_CHANGE:
     case FIELD_TOTAL_BASIS:
     case FIELD_CURRENT_VALUE:
@@ -291,8 +318,7 @@ void CStockInfo::GetFieldText(int nFieldId, std::string& text, bool bDecimal,
     }
     case FIELD_LAST_UPDATE:
         if (m_tLastUpdate != 0)
-            FormatTimeText(m_tLastUpdate, fmt.m_bLongDate ? kFmtDateTime : kFmtShortDateTime,
-                           text);
+            FormatTimeText(m_tLastUpdate, fmt.m_bLongDate ? kFmtDateTime : kFmtShortDateTime, text);
         break;
     case FIELD_UPDATE_DATE:
         if (m_tLastUpdate != 0)
@@ -306,9 +332,15 @@ void CStockInfo::GetFieldText(int nFieldId, std::string& text, bool bDecimal,
         if (m_tLastUpdate != 0)
             FormatTimeText(m_tLastUpdate, kFmtTime, text);
         break;
-    case FIELD_BID_SIZE: FormatInt(m_nBidSize, text); break;
-    case FIELD_ASK_SIZE: FormatInt(m_nAskSize, text); break;
-    case FIELD_LAST_SIZE: FormatInt(m_nLastTradeSize, text); break;
+    case FIELD_BID_SIZE:
+        FormatInt(m_nBidSize, text);
+        break;
+    case FIELD_ASK_SIZE:
+        FormatInt(m_nAskSize, text);
+        break;
+    case FIELD_LAST_SIZE:
+        FormatInt(m_nLastTradeSize, text);
+        break;
     case FIELD_BID_X_ASK:
         text = std::to_string(m_nBidSize);
         text.push_back('x');
@@ -323,10 +355,17 @@ void CStockInfo::GetFieldText(int nFieldId, std::string& text, bool bDecimal,
         FormatTimeText(m_tLastTrade, bTimeOfDay ? kFmtTime : kFmtMonthDay, text);
         break;
     }
-    case FIELD_CURRENT_DATE: FormatTimeText(fmt.m_tNow, kFmtDate, text); break;
-    case FIELD_CURRENT_TIME: FormatTimeText(fmt.m_tNow, kFmtTime, text); break;
-    case FIELD_CURRENT_DATETIME: FormatTimeText(fmt.m_tNow, kFmtDateTime, text); break;
-    default: break;
+    case FIELD_CURRENT_DATE:
+        FormatTimeText(fmt.m_tNow, kFmtDate, text);
+        break;
+    case FIELD_CURRENT_TIME:
+        FormatTimeText(fmt.m_tNow, kFmtTime, text);
+        break;
+    case FIELD_CURRENT_DATETIME:
+        FormatTimeText(fmt.m_tNow, kFmtDateTime, text);
+        break;
+    default:
+        break;
     }
 }
 
@@ -340,7 +379,9 @@ bool CStockInfo::SetFieldFromText(int nFieldId, std::string_view text)
         if (!text.empty())
             ParseHtmlNumber(text, 0, &(this->*(f->pDouble)), true);
         break;
-    case Holder::String: (this->*(f->pString)).assign(text); break;
+    case Holder::String:
+        (this->*(f->pString)).assign(text);
+        break;
     case Holder::Int:
         if (!text.empty())
             ParseInteger(text, 0, &(this->*(f->pInt)), true);

@@ -153,8 +153,8 @@ CPurchaseLot* CStockInfo::AddLot(std::unique_ptr<CPurchaseLot> lot)
 
 void CStockInfo::RemoveLot(const CPurchaseLot* pLot)
 {
-    const auto it = std::find_if(m_lots.begin(), m_lots.end(),
-                                 [&](const auto& p) { return p.get() == pLot; });
+    const auto it =
+        std::find_if(m_lots.begin(), m_lots.end(), [&](const auto& p) { return p.get() == pLot; });
     if (it != m_lots.end())
         m_lots.erase(it);
 }
@@ -291,10 +291,14 @@ int CStockInfo::GetSymbolKind(std::string_view s)
     if (s.size() >= 2) {
         switch (s[0]) {
         case '$':
-        case '^': return SYMKIND_INDEX;
-        case '#': return SYMKIND_HASH;
-        case '@': return SYMKIND_CASH;
-        default: break;
+        case '^':
+            return SYMKIND_INDEX;
+        case '#':
+            return SYMKIND_HASH;
+        case '@':
+            return SYMKIND_CASH;
+        default:
+            break;
         }
     }
     return SYMKIND_OTHER;
@@ -316,13 +320,20 @@ int CStockInfo::GetSymbolTypeCode() const
     if (s.size() < 3 || s[s.size() - 2] != '=')
         return 0;
     switch (ToAsciiLower(s.back())) {
-    case 'c': return 6;
-    case 'm': return 3;
-    case 'o': return 5;
-    case 't': return 2;
-    case 'v': return 4;
-    case 'w': return 7;
-    default: return 0;
+    case 'c':
+        return 6;
+    case 'm':
+        return 3;
+    case 'o':
+        return 5;
+    case 't':
+        return 2;
+    case 'v':
+        return 4;
+    case 'w':
+        return 7;
+    default:
+        return 0;
     }
 }
 
@@ -408,8 +419,7 @@ void CStockInfo::CopyHistoryFrom(const CStockInfo& other)
     AppendCopies(m_endOfDay, other.m_endOfDay);
 }
 
-void CStockInfo::ApplySplitToHistory(HistoryList& list, Time64 tBefore, double dNew,
-                                     double dOld)
+void CStockInfo::ApplySplitToHistory(HistoryList& list, Time64 tBefore, double dNew, double dOld)
 {
     for (auto& r : list)
         if (r->m_tTime < tBefore)
@@ -427,7 +437,7 @@ namespace {
 
 bool FileExists(const std::string& path)
 {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 

@@ -30,7 +30,9 @@ enum : int {
     SYMKIND_CASH = 8,
 };
 
-enum : std::uint16_t { STOCKINFO_SCHEMA = 10 };
+enum : std::uint16_t {
+    STOCKINFO_SCHEMA = 10
+};
 
 using LotList = std::vector<std::unique_ptr<CPurchaseLot>>;
 
@@ -42,7 +44,7 @@ public:
     static void operator delete(void* p, std::size_t n) { PooledStorage<CStockInfo>::Free(p, n); }
 
     explicit CStockInfo(std::string_view symbol) { Init(symbol); }
-    CStockInfo(const CStockInfo&) = delete;             // owned lists: copy with CopyFrom
+    CStockInfo(const CStockInfo&) = delete;  // owned lists: copy with CopyFrom
     CStockInfo& operator=(const CStockInfo&) = delete;
 
     static std::uint16_t GetSchema() { return STOCKINFO_SCHEMA; }
@@ -52,13 +54,13 @@ public:
     std::string m_strSymbol;
     std::string m_strNotes;
     std::string m_strExchange;
-    double m_dLast = 0;           // for a cash symbol, the cash balance
+    double m_dLast = 0;  // for a cash symbol, the cash balance
     double m_dChange = 0;
-    int m_nTick = 0;              // direction of the last price change: +1, -1, 0
+    int m_nTick = 0;  // direction of the last price change: +1, -1, 0
     double m_dPercentChange = 0;
     double m_dVolume = 0;
-    Time64 m_tLastUpdate = 0;     // 0 = never
-    Time64 m_tLastTrade = 0;      // 0 or -1 = none
+    Time64 m_tLastUpdate = 0;  // 0 = never
+    Time64 m_tLastTrade = 0;   // 0 or -1 = none
     int m_nLastTradeSize = 0;
     double m_dOpen = 0;
     double m_dOpenInterest = 0;
@@ -75,27 +77,27 @@ public:
     double m_dEPS = 0;
     double m_dDividend = 0;
     double m_dYield = 0;
-    double m_dAlertHigh = 0;      // 0 = off
-    double m_dAlertLow = 0;       // 0 = off
-    bool m_bAlert = false;        // run time: in alert now
-    int m_nQuoteServer = -1;      // -1 = the current default service
+    double m_dAlertHigh = 0;  // 0 = off
+    double m_dAlertLow = 0;   // 0 = off
+    bool m_bAlert = false;    // run time: in alert now
+    int m_nQuoteServer = -1;  // -1 = the current default service
     int m_nReserved1 = -1;
-    int m_nUpdateMode = -1;       // -1 global settings, 0 no automatic updates, 1 own interval
+    int m_nUpdateMode = -1;  // -1 global settings, 0 no automatic updates, 1 own interval
     int m_nReserved2 = 0;
-    int m_nUpdateInterval = 0;    // minutes, with update mode 1
-    int m_nRetryCount = 0;        // run time
-    bool m_bError = false;        // run time
-    Time64 m_tError = 0;          // run time
-    Time64 m_tQueued = 0;         // run time: when it last entered the update queue
-    LotList m_lots;               // the holding, in list order
+    int m_nUpdateInterval = 0;  // minutes, with update mode 1
+    int m_nRetryCount = 0;      // run time
+    bool m_bError = false;      // run time
+    Time64 m_tError = 0;        // run time
+    Time64 m_tQueued = 0;       // run time: when it last entered the update queue
+    LotList m_lots;             // the holding, in list order
     std::vector<std::uint16_t> m_categoryIds;
-    HistoryList m_intraday;       // loaded on demand, time order
-    HistoryList m_endOfDay;       // loaded on demand, time order
+    HistoryList m_intraday;  // loaded on demand, time order
+    HistoryList m_endOfDay;  // loaded on demand, time order
     bool m_bHistoryOverride = false;
     bool m_bSaveIntraday = false;
     std::string m_strIntradayFile;  // file name inside the intraday directory
     bool m_bSaveEndOfDay = false;
-    std::string m_strEodFile;       // file name inside the end-of-day directory
+    std::string m_strEodFile;        // file name inside the end-of-day directory
     bool m_bRequestPending = false;  // run time: being fetched or edited ("locked")
     int m_nReserved3 = 0;
 
@@ -166,8 +168,7 @@ public:
     }
     static void DeleteHistory(HistoryList& list) { list.clear(); }
     void CopyHistoryFrom(const CStockInfo& other);
-    static void ApplySplitToHistory(HistoryList& list, Time64 tBefore, double dNew,
-                                    double dOld);
+    static void ApplySplitToHistory(HistoryList& list, Time64 tBefore, double dNew, double dOld);
 
     // ---- history file names ----
     // A symbol-derived name as a plain file name inside its directory (see FileName.h).

@@ -15,11 +15,11 @@ enum : unsigned {
     IDS_PROPERTIES = 134,
     IDS_INTRADAY_DIR = 148,
     IDS_ENDOFDAY_DIR = 149,
-    IDS_TRANSACTION_DATE = 151,    // the date format of a transaction row
+    IDS_TRANSACTION_DATE = 151,  // the date format of a transaction row
     IDS_CREATE_DIRECTORY = 153,
     IDS_ALL_SYMBOLS = 154,
     IDS_PORTFOLIO = 155,
-    IDS_PRINT_DATE = 159,          // the date format of a printed list's header
+    IDS_PRINT_DATE = 159,  // the date format of a printed list's header
     IDS_SAVE_ENDOFDAY = 165,
     IDS_MULTIPLE_SYMBOLS = 167,
     IDS_DELETE_TRANSACTIONS = 193,

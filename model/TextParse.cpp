@@ -46,7 +46,13 @@ std::string_view Tail(std::string_view text, int nOffset)
 bool IsDateTimeChar(char c)
 {
     switch (c) {
-    case 'p': case 'P': case '/': case ',': case ';': case ':': case ' ':
+    case 'p':
+    case 'P':
+    case '/':
+    case ',':
+    case ';':
+    case ':':
+    case ' ':
         return true;
     default:
         return IsAsciiDigit(c);
@@ -273,7 +279,7 @@ bool ParseInteger(std::string_view text, int nOffset, int* pValue, bool bThousan
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kSkippedTags = {"sup>", "/sup>", "sub>",
+constexpr std::array<std::string_view, 6> kSkippedTags = {"sup>",  "/sup>", "sub>",
                                                           "/sub>", "font ", "/font>"};
 
 }  // namespace
@@ -331,8 +337,8 @@ bool ParseHtmlNumber(std::string_view text, int nOffset, double* pValue, bool bT
         const std::string_view t = collected;
         size_t pos = 0;
         double a = 0, b = 0, w = 0;
-        if (ScanDouble(t, pos, a) && pos < t.size() && t[pos] == '/' &&
-            ScanDouble(t, ++pos, b) && b != 0) {
+        if (ScanDouble(t, pos, a) && pos < t.size() && t[pos] == '/' && ScanDouble(t, ++pos, b) &&
+            b != 0) {
             v = a / b;
         } else {
             pos = 0;

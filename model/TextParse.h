@@ -31,8 +31,7 @@ int SplitFields(std::string_view text, std::vector<std::string>& fields,
 int SplitFieldViews(std::string_view text, std::vector<std::string_view>& fields,
                     std::string_view separators);
 // SplitFieldViews with its table of separators made once, for the lines of a long file.
-class CFieldSplitter
-{
+class CFieldSplitter {
 public:
     explicit CFieldSplitter(std::string_view separators);
     int Split(std::string_view text, std::vector<std::string_view>& fields) const;

@@ -5,7 +5,10 @@
 
 namespace tickora {
 
-int ClampTickerPace(int value) { return std::clamp(value, kTickerMinPace, kTickerMaxPace); }
+int ClampTickerPace(int value)
+{
+    return std::clamp(value, kTickerMinPace, kTickerMaxPace);
+}
 
 bool CTickerCountdown::Tick(int speed, bool dragging)
 {

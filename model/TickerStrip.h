@@ -28,11 +28,11 @@ struct CTickerInfo {
 
     CStockInfo* pObject;  // not owned
     std::unique_ptr<ITickerImage> image;
-    int width = -1;       // -1 until first rendered
+    int width = -1;  // -1 until first rendered
     int height = -1;
     bool dirty = true;
     int x = kTickerOffScreen;
-    int newMark = 0;      // non-zero while a freshly arrived quote is shown
+    int newMark = 0;  // non-zero while a freshly arrived quote is shown
 
     void FreeImage() { image.reset(); }
 };
@@ -54,7 +54,10 @@ inline constexpr int kTickerMinPace = 1;
 inline constexpr int kTickerMaxPace = 9;
 int ClampTickerPace(int value);
 // The timer period in milliseconds for "ticker_speed".
-inline int TickerPeriodMs(int speed) { return ClampTickerPace(speed) * 10; }
+inline int TickerPeriodMs(int speed)
+{
+    return ClampTickerPace(speed) * 10;
+}
 
 // The repaint countdown: the timer lowers it by one per period; at 0 or below it reloads from
 // the current speed and asks for a repaint, unless the user holds the bar.

@@ -12,7 +12,10 @@ namespace tickora {
 namespace {
 
 // + 0.0 turns a negative zero into 0, as a change of 0 must read.
-std::string Whole(double v) { return FormatFixed(v + 0.0, 0); }
+std::string Whole(double v)
+{
+    return FormatFixed(v + 0.0, 0);
+}
 
 std::string Decimal(const CStockInfo& stock, double v, const CDisplayFormat& fmt)
 {
@@ -28,8 +31,7 @@ bool TickerUsesFractions(int nTickerFormat, int nGlobalFractions)
     return nTickerFormat == 0 || (nTickerFormat == -1 && nGlobalFractions == 0);
 }
 
-TickerItemTexts MakeTickerTexts(const CStockInfo& stock, bool bFractions,
-                                const CDisplayFormat& fmt)
+TickerItemTexts MakeTickerTexts(const CStockInfo& stock, bool bFractions, const CDisplayFormat& fmt)
 {
     TickerItemTexts t;
     t.symbol = stock.m_strSymbol;

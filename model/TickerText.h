@@ -12,11 +12,11 @@ namespace tickora {
 
 struct TickerItemTexts {
     std::string symbol;
-    std::string price;        // whole part in fraction mode, else the whole decimal text
-    std::string numerator;    // both empty unless a fraction is drawn beside the price
+    std::string price;      // whole part in fraction mode, else the whole decimal text
+    std::string numerator;  // both empty unless a fraction is drawn beside the price
     std::string denominator;
-    std::string change;       // "+" before a rise
-    int changeSign = 0;       // -1, 0, +1: the change's colour
+    std::string change;  // "+" before a rise
+    int changeSign = 0;  // -1, 0, +1: the change's colour
 };
 
 // Fractions when "ticker_format" is 0, or when it is -1 and the global "fractions" is 0.

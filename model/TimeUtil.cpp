@@ -147,14 +147,30 @@ std::string FormatLocalTime(Time64 t, const char* pszFormat)
             continue;
         }
         switch (*++p) {
-        case 'm': AppendDigits(out, tm.tm_mon + 1, 2); break;
-        case 'd': AppendDigits(out, tm.tm_mday, 2); break;
-        case 'y': AppendDigits(out, ((tm.tm_year % 100) + 100) % 100, 2); break;
-        case 'Y': AppendDigits(out, tm.tm_year + 1900, 1); break;
-        case 'H': AppendDigits(out, tm.tm_hour, 2); break;
-        case 'M': AppendDigits(out, tm.tm_min, 2); break;
-        case 'S': AppendDigits(out, tm.tm_sec, 2); break;
-        case '%': out.push_back('%'); break;
+        case 'm':
+            AppendDigits(out, tm.tm_mon + 1, 2);
+            break;
+        case 'd':
+            AppendDigits(out, tm.tm_mday, 2);
+            break;
+        case 'y':
+            AppendDigits(out, ((tm.tm_year % 100) + 100) % 100, 2);
+            break;
+        case 'Y':
+            AppendDigits(out, tm.tm_year + 1900, 1);
+            break;
+        case 'H':
+            AppendDigits(out, tm.tm_hour, 2);
+            break;
+        case 'M':
+            AppendDigits(out, tm.tm_min, 2);
+            break;
+        case 'S':
+            AppendDigits(out, tm.tm_sec, 2);
+            break;
+        case '%':
+            out.push_back('%');
+            break;
         default: {
             char spec[3] = {'%', *p, 0};
             char buf[128];

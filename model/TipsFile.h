@@ -14,8 +14,8 @@ namespace tickora {
 inline constexpr std::size_t kTipLineChars = 999;
 
 struct NextTipResult {
-    std::string tip;        // the tip's line, line end included
-    std::size_t nextPos;    // where the following tip's search starts
+    std::string tip;      // the tip's line, line end included
+    std::size_t nextPos;  // where the following tip's search starts
 };
 
 // The first tip at or after pos (a pos past the end starts at the beginning). nullopt when a

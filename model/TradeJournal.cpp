@@ -23,8 +23,7 @@ CTransaction* FindTrancheTransaction(const CQuotewellDoc& doc, const CStockInfo&
     return pFirst;
 }
 
-void RewriteFromLot(CQuotewellDoc& doc, CTransaction& t, const CPurchaseLot& lot,
-                    Time64 tStamp)
+void RewriteFromLot(CQuotewellDoc& doc, CTransaction& t, const CPurchaseLot& lot, Time64 tStamp)
 {
     const Time64 tOld = t.m_tDate;
     t.SetFromLot(lot);

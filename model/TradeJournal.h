@@ -21,7 +21,6 @@ CTransaction* FindTrancheTransaction(const CQuotewellDoc& doc, const CStockInfo&
 // The transaction takes the tranche's date, |shares|, price and commission and the stamp;
 // a new date moves it to its place in the document's date order. The views are told and
 // the document marked modified.
-void RewriteFromLot(CQuotewellDoc& doc, CTransaction& t, const CPurchaseLot& lot,
-                    Time64 tStamp);
+void RewriteFromLot(CQuotewellDoc& doc, CTransaction& t, const CPurchaseLot& lot, Time64 tStamp);
 
 }  // namespace tickora

@@ -21,8 +21,14 @@ const COLUMN_DEFAULT g_defaultTrancheColumns[] = {
 
 namespace {
 
-double Cost(const CPurchaseLot& lot) { return lot.m_dShares * lot.m_dPrice + lot.m_dCommission; }
-double Value(const CStockInfo& s, const CPurchaseLot& lot) { return s.m_dLast * lot.m_dShares; }
+double Cost(const CPurchaseLot& lot)
+{
+    return lot.m_dShares * lot.m_dPrice + lot.m_dCommission;
+}
+double Value(const CStockInfo& s, const CPurchaseLot& lot)
+{
+    return s.m_dLast * lot.m_dShares;
+}
 double SortGain(const CStockInfo& s, const CPurchaseLot& lot)
 {
     return lot.m_dShares * (s.m_dLast - lot.m_dPrice) - lot.m_dCommission;
@@ -91,13 +97,27 @@ int CompareTranches(const CStockInfo& symbol, const CPurchaseLot* p1, const CPur
         return -1;
     int r = 0;
     switch (static_cast<int>(lParamSort & 0x7FFFFFFF)) {
-    case TRANCHECOL_DATE: r = Order(p1->m_tPurchaseDate, p2->m_tPurchaseDate); break;
-    case TRANCHECOL_SHARES: r = Order(p1->m_dShares, p2->m_dShares); break;
-    case TRANCHECOL_BASIS: r = Order(p1->m_dPrice, p2->m_dPrice); break;
-    case TRANCHECOL_COMMISSION: r = Order(p1->m_dCommission, p2->m_dCommission); break;
-    case TRANCHECOL_TOTAL: r = Order(Cost(*p1), Cost(*p2)); break;
-    case TRANCHECOL_VALUE: r = Order(Value(symbol, *p1), Value(symbol, *p2)); break;
-    default: r = Order(SortGain(symbol, *p1), SortGain(symbol, *p2)); break;
+    case TRANCHECOL_DATE:
+        r = Order(p1->m_tPurchaseDate, p2->m_tPurchaseDate);
+        break;
+    case TRANCHECOL_SHARES:
+        r = Order(p1->m_dShares, p2->m_dShares);
+        break;
+    case TRANCHECOL_BASIS:
+        r = Order(p1->m_dPrice, p2->m_dPrice);
+        break;
+    case TRANCHECOL_COMMISSION:
+        r = Order(p1->m_dCommission, p2->m_dCommission);
+        break;
+    case TRANCHECOL_TOTAL:
+        r = Order(Cost(*p1), Cost(*p2));
+        break;
+    case TRANCHECOL_VALUE:
+        r = Order(Value(symbol, *p1), Value(symbol, *p2));
+        break;
+    default:
+        r = Order(SortGain(symbol, *p1), SortGain(symbol, *p2));
+        break;
     }
     return (lParamSort & 0x80000000u) ? -r : r;
 }

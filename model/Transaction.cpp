@@ -27,12 +27,18 @@ double CTransaction::GetGain() const
 const char* CTransaction::GetTypeText(int nType)
 {
     switch (nType) {
-    case TRANS_BUY: return "Buy";
-    case TRANS_SELL: return "Sell";
-    case TRANS_SHORT: return "Short";
-    case TRANS_SPLIT: return "Split";
-    case TRANS_DIVIDEND: return "Div.";
-    default: return "";
+    case TRANS_BUY:
+        return "Buy";
+    case TRANS_SELL:
+        return "Sell";
+    case TRANS_SHORT:
+        return "Short";
+    case TRANS_SPLIT:
+        return "Split";
+    case TRANS_DIVIDEND:
+        return "Div.";
+    default:
+        return "";
     }
 }
 
@@ -42,12 +48,24 @@ void CTransaction::GetColumnText(int nColumn, std::string& text, const CDisplayF
     static const CStockInfo s_scratch;
     text.clear();
     switch (nColumn) {
-    case TRANSCOL_DATE: CStockInfo::FormatDate(m_tDate, text); break;
-    case TRANSCOL_SYMBOL: text = m_strSymbol; break;
-    case TRANSCOL_TYPE: text = GetTypeText(m_nType); break;
-    case TRANSCOL_SHARES: s_scratch.FormatNumber(m_dShares, text, FMT_USER, true, fmt); break;
-    case TRANSCOL_BASIS: s_scratch.FormatNumber(m_dBasis, text, FMT_USER, true, fmt); break;
-    case TRANSCOL_PRICE: s_scratch.FormatNumber(m_dPrice, text, FMT_USER, true, fmt); break;
+    case TRANSCOL_DATE:
+        CStockInfo::FormatDate(m_tDate, text);
+        break;
+    case TRANSCOL_SYMBOL:
+        text = m_strSymbol;
+        break;
+    case TRANSCOL_TYPE:
+        text = GetTypeText(m_nType);
+        break;
+    case TRANSCOL_SHARES:
+        s_scratch.FormatNumber(m_dShares, text, FMT_USER, true, fmt);
+        break;
+    case TRANSCOL_BASIS:
+        s_scratch.FormatNumber(m_dBasis, text, FMT_USER, true, fmt);
+        break;
+    case TRANSCOL_PRICE:
+        s_scratch.FormatNumber(m_dPrice, text, FMT_USER, true, fmt);
+        break;
     case TRANSCOL_COMMISSION:
         s_scratch.FormatNumber(m_dCommission, text, FMT_DECIMAL2, true, fmt);
         break;
@@ -69,7 +87,8 @@ void CTransaction::GetColumnText(int nColumn, std::string& text, const CDisplayF
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -46,14 +46,11 @@ public:
     double m_dShares = 0;     // positive
     double m_dPrice = 0;
     double m_dCommission = 0;
-    Time64 m_tCreated = 0;    // equals the stamp of its tranche
+    Time64 m_tCreated = 0;  // equals the stamp of its tranche
 
     // Taken from the pool of transactions: a document holds them by the ten thousand.
     static void* operator new(std::size_t n) { return PooledStorage<CTransaction>::Allocate(n); }
-    static void operator delete(void* p, std::size_t n)
-    {
-        PooledStorage<CTransaction>::Free(p, n);
-    }
+    static void operator delete(void* p, std::size_t n) { PooledStorage<CTransaction>::Free(p, n); }
 
     // Date, |shares|, price and commission from the tranche.
     void SetFromLot(const CPurchaseLot& lot);

@@ -24,7 +24,13 @@ const COLUMN_DEFAULT g_defaultTransactionColumns[] = {
 
 namespace {
 
-enum class Kind { None, Date, Text, Type, Number };
+enum class Kind {
+    None,
+    Date,
+    Text,
+    Type,
+    Number
+};
 
 Kind KindOf(int nColumn)
 {
@@ -50,13 +56,20 @@ Kind KindOf(int nColumn)
 double NumberOf(const CTransaction& t, int nColumn)
 {
     switch (nColumn) {
-    case TRANSCOL_SHARES: return t.m_dShares;
-    case TRANSCOL_BASIS: return t.m_dBasis;
-    case TRANSCOL_PRICE: return t.m_dPrice;
-    case TRANSCOL_COMMISSION: return t.m_dCommission;
-    case TRANSCOL_GAIN: return t.GetGain();
-    case TRANSCOL_PERCENT_GAIN: return TransactionPercentGain(t);
-    default: return 0;
+    case TRANSCOL_SHARES:
+        return t.m_dShares;
+    case TRANSCOL_BASIS:
+        return t.m_dBasis;
+    case TRANSCOL_PRICE:
+        return t.m_dPrice;
+    case TRANSCOL_COMMISSION:
+        return t.m_dCommission;
+    case TRANSCOL_GAIN:
+        return t.GetGain();
+    case TRANSCOL_PERCENT_GAIN:
+        return TransactionPercentGain(t);
+    default:
+        return 0;
     }
 }
 
@@ -95,8 +108,7 @@ double TransactionPercentGain(const CTransaction& t)
     return t.GetGain() / base * 100;
 }
 
-int CompareTransactions(const CTransaction* p1, const CTransaction* p2,
-                        std::uint32_t lParamSort)
+int CompareTransactions(const CTransaction* p1, const CTransaction* p2, std::uint32_t lParamSort)
 {
     if (!p1)
         return 1;
@@ -107,8 +119,8 @@ int CompareTransactions(const CTransaction* p1, const CTransaction* p2,
     return (lParamSort & kTransactionSortDescending) ? -c : c;
 }
 
-std::vector<std::uint32_t> TransactionSortOrder(const std::vector<CTransaction*>& rows,
-                                                int nColumn, bool bAscending)
+std::vector<std::uint32_t> TransactionSortOrder(const std::vector<CTransaction*>& rows, int nColumn,
+                                                bool bAscending)
 {
     std::vector<std::uint32_t> order(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -144,11 +156,20 @@ std::vector<std::uint32_t> TransactionSortOrder(const std::vector<CTransaction*>
         double v = 0;
         if (t) {
             switch (kind) {
-            case Kind::Date: v = static_cast<double>(t->m_tDate); break;
-            case Kind::Text: v = rank.find(t->m_strSymbol)->second; break;
-            case Kind::Type: v = t->m_nType; break;
-            case Kind::Number: v = NumberOf(*t, nColumn); break;
-            case Kind::None: break;
+            case Kind::Date:
+                v = static_cast<double>(t->m_tDate);
+                break;
+            case Kind::Text:
+                v = rank.find(t->m_strSymbol)->second;
+                break;
+            case Kind::Type:
+                v = t->m_nType;
+                break;
+            case Kind::Number:
+                v = NumberOf(*t, nColumn);
+                break;
+            case Kind::None:
+                break;
             }
             // A damaged file may hold a NaN; it sorts as 0 so the order stays a strict one.
             if (std::isnan(v))

@@ -27,14 +27,13 @@ double TransactionPercentGain(const CTransaction& t);
 
 // The sort order of two transactions by the column of lParamSort: a null first one after,
 // a null second one before; other column ids compare equal; negated for a descending sort.
-int CompareTransactions(const CTransaction* p1, const CTransaction* p2,
-                        std::uint32_t lParamSort);
+int CompareTransactions(const CTransaction* p1, const CTransaction* p2, std::uint32_t lParamSort);
 
 // The order rows take when sorted by a column: order[i] is the old position of the row that
 // comes i-th. Rows that compare equal keep their order; rows without a record go last. An
 // unknown column gives the rows as they are.
-std::vector<std::uint32_t> TransactionSortOrder(const std::vector<CTransaction*>& rows,
-                                                int nColumn, bool bAscending);
+std::vector<std::uint32_t> TransactionSortOrder(const std::vector<CTransaction*>& rows, int nColumn,
+                                                bool bAscending);
 // Sorts rows by a column in that order.
 void SortTransactions(std::vector<CTransaction*>& rows, int nColumn, bool bAscending);
 

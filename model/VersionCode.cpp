@@ -19,8 +19,7 @@ std::int64_t LeadingNumber(std::string_view text)
         bNegative = text[i++] == '-';
     std::int64_t v = 0;
     constexpr std::int64_t kLimit = INT64_MAX / 10 - 1;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    {
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         if (v < kLimit)
             v = v * 10 + (text[i] - '0');
     }
@@ -36,32 +35,51 @@ int Digits(std::string_view code, std::size_t pos, std::size_t len)
 
 }  // namespace
 
-int VersionMajor(std::string_view strCode) { return Digits(strCode, 0, 2); }
-int VersionMinor(std::string_view strCode) { return Digits(strCode, 2, 1); }
-int VersionPatch(std::string_view strCode) { return Digits(strCode, 3, 1); }
-int VersionStage(std::string_view strCode) { return Digits(strCode, 4, 2); }
-int VersionBuild(std::string_view strCode) { return Digits(strCode, 6, 2); }
+int VersionMajor(std::string_view strCode)
+{
+    return Digits(strCode, 0, 2);
+}
+int VersionMinor(std::string_view strCode)
+{
+    return Digits(strCode, 2, 1);
+}
+int VersionPatch(std::string_view strCode)
+{
+    return Digits(strCode, 3, 1);
+}
+int VersionStage(std::string_view strCode)
+{
+    return Digits(strCode, 4, 2);
+}
+int VersionBuild(std::string_view strCode)
+{
+    return Digits(strCode, 6, 2);
+}
 
 std::string FormatVersionCode(std::string_view strCode)
 {
     std::string text = std::to_string(VersionMajor(strCode));
     text += '.';
     text += std::to_string(VersionMinor(strCode));
-    if (const int nPatch = VersionPatch(strCode); nPatch != 0)
-    {
+    if (const int nPatch = VersionPatch(strCode); nPatch != 0) {
         text += '.';
         text += std::to_string(nPatch);
     }
     char cStage = 0;
-    switch (VersionStage(strCode))
-    {
-    case 20: cStage = 'd'; break;
-    case 40: cStage = 'a'; break;
-    case 60: cStage = 'b'; break;
-    default: break;
+    switch (VersionStage(strCode)) {
+    case 20:
+        cStage = 'd';
+        break;
+    case 40:
+        cStage = 'a';
+        break;
+    case 60:
+        cStage = 'b';
+        break;
+    default:
+        break;
     }
-    if (cStage != 0)
-    {
+    if (cStage != 0) {
         text += cStage;
         text += std::to_string(VersionBuild(strCode));
     }

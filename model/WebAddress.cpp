@@ -14,7 +14,8 @@ bool IsWebAddress(std::string_view address)
     else
         return false;
     for (char c : address) {
-        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F)
+            return false;
     }
     const std::string_view rest = address.substr(schemeLength);
     return !rest.substr(0, rest.find_first_of("/?#")).empty();

@@ -79,11 +79,11 @@ void CAlertSound::Start(const QString& file, std::function<void(const QString&)>
     // sound alerts.
     if (!m_impl->effect) {
         m_impl->effect = std::make_unique<QSoundEffect>();
-        QObject::connect(m_impl->effect.get(), &QSoundEffect::statusChanged,
-                         m_impl->effect.get(), [impl = m_impl.get()] {
+        QObject::connect(m_impl->effect.get(), &QSoundEffect::statusChanged, m_impl->effect.get(),
+                         [impl = m_impl.get()] {
                              if (impl->effect->status() == QSoundEffect::Error && impl->onProblem)
-                                 impl->onProblem(QStringLiteral(
-                                     "The sound output could not play the file."));
+                                 impl->onProblem(
+                                     QStringLiteral("The sound output could not play the file."));
                          });
     }
     if (m_impl->source != file) {

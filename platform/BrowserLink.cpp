@@ -30,19 +30,22 @@ CBrowserLink::CBrowserLink(CDDEObject* dde, QObject* parent) : QObject(parent), 
 
 void CBrowserLink::Fail()
 {
-    if (onError) onError(kUnableToStartBrowser);
+    if (onError)
+        onError(kUnableToStartBrowser);
 }
 
 void CBrowserLink::OpenUrl(const std::string& address)
 {
-    if (onNetworkActivity) onNetworkActivity();
+    if (onNetworkActivity)
+        onNetworkActivity();
     if (!IsWebAddress(address)) {
         Fail();
         return;
     }
     auto launch = [this, address] {
         LaunchBrowser(address, [this](bool ok) {
-            if (!ok) Fail();
+            if (!ok)
+                Fail();
         });
     };
     if (!m_dde) {
@@ -81,41 +84,48 @@ void CBrowserLink::LaunchRegistered(const std::string& address, std::function<vo
     }
     auto* process = new QProcess(this);
     process->setProgram(query);
-    process->setArguments({QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
+    process->setArguments(
+        {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/html")});
     connect(process, &QProcess::errorOccurred, this, [process, done](QProcess::ProcessError e) {
-        if (e != QProcess::FailedToStart) return;
+        if (e != QProcess::FailedToStart)
+            return;
         process->deleteLater();
         done(false);
     });
-    connect(process, &QProcess::finished, this, [this, process, address, done](int code, QProcess::ExitStatus) {
-        process->deleteLater();
-        const QString desktopId = QString::fromUtf8(process->readAllStandardOutput()).trimmed();
-        // A desktop file name only: a path or anything odd would point elsewhere.
-        if (code != 0 || desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')) ||
-            !desktopId.endsWith(QLatin1String(".desktop"))) {
-            done(false);
-            return;
-        }
-        QFile file(QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopId));
-        if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
-            done(false);
-            return;
-        }
-        const QByteArray text = file.read(kMaxDesktopFileBytes);
-        const auto command = BrowserCommandFor(
-            DesktopEntryExec(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))),
-            address);
-        if (!command) {
-            done(false);
-            return;
-        }
-        QStringList args;
-        for (std::size_t i = 1; i < command->size(); ++i) args << QString::fromUtf8((*command)[i]);
-        const QString program = QString::fromUtf8(command->front());
-        const bool started = QProcess::startDetached(program, args);
-        if (started) emit launched(program);
-        done(started);
-    });
+    connect(process, &QProcess::finished, this,
+            [this, process, address, done](int code, QProcess::ExitStatus) {
+                process->deleteLater();
+                const QString desktopId =
+                    QString::fromUtf8(process->readAllStandardOutput()).trimmed();
+                // A desktop file name only: a path or anything odd would point elsewhere.
+                if (code != 0 || desktopId.isEmpty() || desktopId.contains(QLatin1Char('/')) ||
+                    !desktopId.endsWith(QLatin1String(".desktop"))) {
+                    done(false);
+                    return;
+                }
+                QFile file(QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktopId));
+                if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly)) {
+                    done(false);
+                    return;
+                }
+                const QByteArray text = file.read(kMaxDesktopFileBytes);
+                const auto command =
+                    BrowserCommandFor(DesktopEntryExec(std::string_view(
+                                          text.constData(), static_cast<std::size_t>(text.size()))),
+                                      address);
+                if (!command) {
+                    done(false);
+                    return;
+                }
+                QStringList args;
+                for (std::size_t i = 1; i < command->size(); ++i)
+                    args << QString::fromUtf8((*command)[i]);
+                const QString program = QString::fromUtf8(command->front());
+                const bool started = QProcess::startDetached(program, args);
+                if (started)
+                    emit launched(program);
+                done(started);
+            });
     process->start();
 }
 

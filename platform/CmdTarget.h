@@ -16,13 +16,17 @@ struct CCmdUI {
     unsigned id = 0;
     bool enabled = false;
     bool checked = false;
-    bool radio = false;                // checked shows as a radio mark
-    bool hidden = false;               // the item is left out of its menu (unused list slots)
-    std::optional<std::string> text;   // new menu text (Windows-1252 bytes, '&' mnemonic)
+    bool radio = false;               // checked shows as a radio mark
+    bool hidden = false;              // the item is left out of its menu (unused list slots)
+    std::optional<std::string> text;  // new menu text (Windows-1252 bytes, '&' mnemonic)
 
     void Enable(bool on = true) { enabled = on; }
     void SetCheck(bool on = true) { checked = on; }
-    void SetRadio(bool on = true) { checked = on; radio = true; }
+    void SetRadio(bool on = true)
+    {
+        checked = on;
+        radio = true;
+    }
     void SetText(std::string t) { text = std::move(t); }
     void Hide(bool on = true) { hidden = on; }
 };

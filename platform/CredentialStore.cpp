@@ -32,10 +32,10 @@ const char* const CSessionCredentialStore::kSessionOnlyNotice =
 
 CSessionCredentialStore::CSessionCredentialStore(std::unique_ptr<ICredentialStore> permanent,
                                                  NoticeCallback notice)
-    : m_permanent(std::move(permanent)), m_notice(std::move(notice)),
+    : m_permanent(std::move(permanent)),
+      m_notice(std::move(notice)),
       m_alive(std::make_shared<bool>(true))
-{
-}
+{}
 
 CSessionCredentialStore::~CSessionCredentialStore() = default;
 
@@ -52,8 +52,7 @@ void CSessionCredentialStore::FallBack()
 bool CSessionCredentialStore::FinishPending(int timeoutMs)
 {
     bool bDone = true;
-    for (ICredentialStore* store : {m_permanent.get(), m_retired.get()})
-    {
+    for (ICredentialStore* store : {m_permanent.get(), m_retired.get()}) {
         if (store != nullptr)
             bDone = store->FinishPending(timeoutMs) && bDone;
     }
@@ -62,20 +61,18 @@ bool CSessionCredentialStore::FinishPending(int timeoutMs)
 
 void CSessionCredentialStore::Read(const std::string& key, ReadCallback done)
 {
-    if (!m_permanent)
-    {
+    if (!m_permanent) {
         m_session.Read(key, std::move(done));
         return;
     }
     std::weak_ptr<bool> alive = m_alive;
     m_permanent->Read(key, [this, alive, key, done = std::move(done)](CredentialResult r,
-                                                                     const std::string& secret) {
+                                                                      const std::string& secret) {
         if (alive.expired())
             return;
         if (r == CredentialResult::Ok)
             m_session.Write(key, secret, {});
-        if (r == CredentialResult::Unavailable)
-        {
+        if (r == CredentialResult::Unavailable) {
             FallBack();
             // What this session already had is still good.
             m_session.Read(key, [&done](CredentialResult rs, const std::string& s) {
@@ -91,8 +88,7 @@ void CSessionCredentialStore::Write(const std::string& key, const std::string& s
                                     DoneCallback done)
 {
     m_session.Write(key, secret, {});
-    if (!m_permanent)
-    {
+    if (!m_permanent) {
         if (done)
             done(CredentialResult::Unavailable);
         return;
@@ -101,8 +97,7 @@ void CSessionCredentialStore::Write(const std::string& key, const std::string& s
     m_permanent->Write(key, secret, [this, alive, done = std::move(done)](CredentialResult r) {
         if (alive.expired())
             return;
-        if (r != CredentialResult::Ok)
-        {
+        if (r != CredentialResult::Ok) {
             FallBack();
             r = CredentialResult::Unavailable;
         }
@@ -114,8 +109,7 @@ void CSessionCredentialStore::Write(const std::string& key, const std::string& s
 void CSessionCredentialStore::Remove(const std::string& key, DoneCallback done)
 {
     m_session.Remove(key, {});
-    if (!m_permanent)
-    {
+    if (!m_permanent) {
         if (done)
             done(CredentialResult::Unavailable);
         return;

@@ -13,15 +13,13 @@
 
 namespace tickora {
 
-enum class CredentialResult
-{
+enum class CredentialResult {
     Ok,
     NotFound,     // the store works but holds nothing under the key
     Unavailable,  // no keyring answered: nothing was kept permanently
 };
 
-class ICredentialStore
-{
+class ICredentialStore {
 public:
     using ReadCallback = std::function<void(CredentialResult, const std::string& secret)>;
     using DoneCallback = std::function<void(CredentialResult)>;
@@ -41,8 +39,7 @@ public:
 };
 
 // Secrets in memory: the session-only fallback, and the store of tests.
-class CMemoryCredentialStore : public ICredentialStore
-{
+class CMemoryCredentialStore : public ICredentialStore {
 public:
     void Read(const std::string& key, ReadCallback done) override;
     void Write(const std::string& key, const std::string& secret, DoneCallback done) override;
@@ -59,8 +56,7 @@ private:
 // time it does not, secrets are kept in memory for the rest of the session and the notice hook
 // says so once. Every secret read or written is also kept in memory, so a keyring that goes
 // away mid-session loses nothing the program already had.
-class CSessionCredentialStore : public ICredentialStore
-{
+class CSessionCredentialStore : public ICredentialStore {
 public:
     using NoticeCallback = std::function<void(const std::string& text)>;
 

@@ -12,11 +12,10 @@
 
 namespace tickora {
 
-class CFakeCredentialStore : public ICredentialStore
-{
+class CFakeCredentialStore : public ICredentialStore {
 public:
-    bool m_bDeferred = false;     // hold answers until Release()
-    bool m_bAvailable = true;     // false: every call is Unavailable, nothing is kept
+    bool m_bDeferred = false;  // hold answers until Release()
+    bool m_bAvailable = true;  // false: every call is Unavailable, nothing is kept
     bool m_bPersistent = true;
     std::map<std::string, std::string> m_secrets;
     std::vector<std::string> m_log;  // "read pss8", "write pps1", "remove ras_password"
@@ -59,8 +58,7 @@ public:
     // Answers every held-back call, in order (answers may queue more).
     void Release()
     {
-        while (!m_pending.empty())
-        {
+        while (!m_pending.empty()) {
             auto next = std::move(m_pending.front());
             m_pending.pop_front();
             next();

@@ -14,27 +14,54 @@ namespace tickora {
 
 namespace {
 
-constexpr const char* kTopicNames[kDdeTopicCount] = {
-    "WWW_Activate", "WWW_Alert", "WWW_BeginProgress", "WWW_CancelProgress", "WWW_EndProgress",
-    "WWW_Exit", "WWW_GetWindowInfo", "WWW_ListWindows", "WWW_MakingProgress", "WWW_OpenURL",
-    "WWW_ParseAnchor", "WWW_QueryURLFile", "WWW_QueryViewer", "WWW_RegisterProtocol",
-    "WWW_RegisterURLEcho", "WWW_RegisterViewer", "WWW_RegisterWindowChange",
-    "WWW_SetProgressRange", "WWW_ShowFile", "WWW_UnRegisterProtocol", "WWW_UnRegisterURLEcho",
-    "WWW_UnRegisterViewer", "WWW_UnRegisterWindowChange", "WWW_URLEcho", "WWW_Version",
-    "WWW_ViewDocFile", "WWW_WindowChange"};
+constexpr const char* kTopicNames[kDdeTopicCount] = {"WWW_Activate",
+                                                     "WWW_Alert",
+                                                     "WWW_BeginProgress",
+                                                     "WWW_CancelProgress",
+                                                     "WWW_EndProgress",
+                                                     "WWW_Exit",
+                                                     "WWW_GetWindowInfo",
+                                                     "WWW_ListWindows",
+                                                     "WWW_MakingProgress",
+                                                     "WWW_OpenURL",
+                                                     "WWW_ParseAnchor",
+                                                     "WWW_QueryURLFile",
+                                                     "WWW_QueryViewer",
+                                                     "WWW_RegisterProtocol",
+                                                     "WWW_RegisterURLEcho",
+                                                     "WWW_RegisterViewer",
+                                                     "WWW_RegisterWindowChange",
+                                                     "WWW_SetProgressRange",
+                                                     "WWW_ShowFile",
+                                                     "WWW_UnRegisterProtocol",
+                                                     "WWW_UnRegisterURLEcho",
+                                                     "WWW_UnRegisterViewer",
+                                                     "WWW_UnRegisterWindowChange",
+                                                     "WWW_URLEcho",
+                                                     "WWW_Version",
+                                                     "WWW_ViewDocFile",
+                                                     "WWW_WindowChange"};
 
 int g_nObjectsCreated = 0;
-constexpr std::size_t kMaxPeerConversations = 1024;  // process-wide, as the service names count from it
+constexpr std::size_t kMaxPeerConversations =
+    1024;  // process-wide, as the service names count from it
 
-std::string ToBytes(const QByteArray& a) { return std::string(a.constData(), static_cast<std::size_t>(a.size())); }
-QByteArray ToArray(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+std::string ToBytes(const QByteArray& a)
+{
+    return std::string(a.constData(), static_cast<std::size_t>(a.size()));
+}
+QByteArray ToArray(const std::string& s)
+{
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // A unique file for a viewer, as the browser asks for one; "delme.nst" when none can be made.
 std::string TemporaryViewerFile()
 {
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/nstestXXXXXX"));
     file.setAutoRemove(false);
-    if (!file.open()) return QDir::tempPath().toStdString() + "/delme.nst";
+    if (!file.open())
+        return QDir::tempPath().toStdString() + "/delme.nst";
     return file.fileName().toStdString();
 }
 
@@ -48,40 +75,47 @@ const char* DdeTopicName(int topic)
 int FindDdeTopic(const QString& name)
 {
     for (int i = 0; i < kDdeTopicCount; ++i)
-        if (name == QLatin1String(kTopicNames[i])) return i;
+        if (name == QLatin1String(kTopicNames[i]))
+            return i;
     return -1;
 }
 
-QString DdeBusName(const QString& service) { return QLatin1String(kDdeBusPrefix) + service; }
+QString DdeBusName(const QString& service)
+{
+    return QLatin1String(kDdeBusPrefix) + service;
+}
 
 // ---- conversations ----
 
 CDDEConversation::CDDEConversation(CDDEObject& owner, QString peer, int topic)
-    : m_owner(owner), m_peer(std::move(peer)), m_topic(topic) {}
+    : m_owner(owner), m_peer(std::move(peer)), m_topic(topic)
+{}
 
 void CDDEConversation::Request(const std::string& item,
                                std::function<void(std::optional<std::string>)> done)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(m_peer, QLatin1String(kDdeObjectPath),
-                                                       QLatin1String(kDdeInterface),
-                                                       QStringLiteral("Request"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(m_peer, QLatin1String(kDdeObjectPath),
+                                       QLatin1String(kDdeInterface), QStringLiteral("Request"));
     call << QString::fromLatin1(DdeTopicName(m_topic)) << ToArray(item);
-    auto* watcher = new QDBusPendingCallWatcher(
-        m_owner.Bus().asyncCall(call, kDdeRequestTimeoutMs), &m_owner);
+    auto* watcher =
+        new QDBusPendingCallWatcher(m_owner.Bus().asyncCall(call, kDdeRequestTimeoutMs), &m_owner);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &m_owner,
                      [done = std::move(done)](QDBusPendingCallWatcher* w) {
                          QDBusPendingReply<QByteArray> reply = *w;
                          w->deleteLater();
-                         if (reply.isError()) done(std::nullopt);
-                         else done(ToBytes(reply.value()));
+                         if (reply.isError())
+                             done(std::nullopt);
+                         else
+                             done(ToBytes(reply.value()));
                      });
 }
 
 void CDDEConversation::Disconnect()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(m_peer, QLatin1String(kDdeObjectPath),
-                                                       QLatin1String(kDdeInterface),
-                                                       QStringLiteral("Disconnect"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(m_peer, QLatin1String(kDdeObjectPath),
+                                       QLatin1String(kDdeInterface), QStringLiteral("Disconnect"));
     call << QString::fromLatin1(DdeTopicName(m_topic));
     call.setAutoStartService(false);
     m_owner.Bus().asyncCall(call);  // no answer is awaited
@@ -93,7 +127,8 @@ void CDDEConversation::Disconnect()
 CDDEObject::CDDEObject(QDBusConnection bus, std::function<std::int64_t()> clock, QObject* parent)
     : QObject(parent), m_bus(std::move(bus)), m_clock(std::move(clock))
 {
-    if (!m_clock) m_clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
+    if (!m_clock)
+        m_clock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
     ++g_nObjectsCreated;
     m_serviceName = QStringLiteral("TKR") + QString::number(g_nObjectsCreated);
     if (m_bus.isConnected()) {
@@ -105,7 +140,8 @@ CDDEObject::CDDEObject(QDBusConnection bus, std::function<std::int64_t()> clock,
 
 CDDEObject::~CDDEObject()
 {
-    while (!m_conversations.empty()) m_conversations.back()->Disconnect();
+    while (!m_conversations.empty())
+        m_conversations.back()->Disconnect();
     if (m_bRegistered) {
         m_bus.unregisterService(DdeBusName(m_serviceName));
         m_bus.unregisterObject(QLatin1String(kDdeObjectPath));
@@ -114,10 +150,12 @@ CDDEObject::~CDDEObject()
 
 CDDEConversation* CDDEObject::Connect(int topic, const QString& service)
 {
-    if (!m_bus.isConnected() || topic < 0 || topic >= kDdeTopicCount) return nullptr;
+    if (!m_bus.isConnected() || topic < 0 || topic >= kDdeTopicCount)
+        return nullptr;
     const QString name = DdeBusName(service);
     // Asking the bus who holds the name is answered by the bus itself, at once.
-    if (!m_bus.interface() || !m_bus.interface()->isServiceRegistered(name).value()) return nullptr;
+    if (!m_bus.interface() || !m_bus.interface()->isServiceRegistered(name).value())
+        return nullptr;
     m_conversations.push_back(std::make_unique<CDDEConversation>(*this, name, topic));
     return m_conversations.back().get();
 }
@@ -167,8 +205,10 @@ bool CDDEObject::Connect(const QString& topic)
     // Any topic of ours is accepted: the bus already routed the call by our service name.
     const int index = FindDdeTopic(topic);
     const QString peer = calledFromDBus() ? message().service() : QString();
-    if (index < 0) return true;
-    if (m_peers.size() >= kMaxPeerConversations) return false;  // a peer that never disconnects
+    if (index < 0)
+        return true;
+    if (m_peers.size() >= kMaxPeerConversations)
+        return false;  // a peer that never disconnects
     m_peers.insert({peer, index});
     return true;
 }
@@ -184,7 +224,8 @@ QByteArray CDDEObject::Request(const QString& topic, const QByteArray& item)
     const int index = FindDdeTopic(topic);
     const QString peer = calledFromDBus() ? message().service() : QString();
     std::optional<std::string> answer;
-    if (m_peers.count({peer, index})) answer = Answer(index, ToBytes(item));
+    if (m_peers.count({peer, index}))
+        answer = Answer(index, ToBytes(item));
     if (!answer) {
         if (calledFromDBus())
             sendErrorReply(QDBusError::NotSupported, QStringLiteral("no data for this topic"));
@@ -198,7 +239,8 @@ uint CDDEObject::Poke(const QString& topic, const QByteArray& item, const QByteA
     (void)data;
     const int index = FindDdeTopic(topic);
     const QString peer = calledFromDBus() ? message().service() : QString();
-    if (!m_peers.count({peer, index})) return 0;
+    if (!m_peers.count({peer, index}))
+        return 0;
     return HandlePoke(index, ToBytes(item));
 }
 

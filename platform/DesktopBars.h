@@ -25,7 +25,11 @@ public:
     virtual void OnAbnPosChanged() = 0;
 };
 
-enum class BarZOrder { Normal, Topmost, Bottom };
+enum class BarZOrder {
+    Normal,
+    Topmost,
+    Bottom
+};
 
 class IDesktopBars {
 public:

@@ -4,12 +4,17 @@ namespace tickora {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s)
 {
-    while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (IsBlank(s.front()) || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (IsBlank(s.back()) || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -24,8 +29,10 @@ std::string StripFieldCodes(std::string_view arg, bool& holdsAddressCode)
             continue;
         }
         const char code = arg[++i];
-        if (code == '%') out += '%';
-        else if (code == 'u' || code == 'U' || code == 'f' || code == 'F') holdsAddressCode = true;
+        if (code == '%')
+            out += '%';
+        else if (code == 'u' || code == 'U' || code == 'f' || code == 'F')
+            holdsAddressCode = true;
     }
     return out;
 }
@@ -41,7 +48,8 @@ std::optional<std::vector<std::string>> SplitDesktopExec(std::string_view exec)
         const char c = exec[i];
         if (quoted) {
             if (c == '\\' && i + 1 < exec.size() &&
-                (exec[i + 1] == '"' || exec[i + 1] == '`' || exec[i + 1] == '$' || exec[i + 1] == '\\')) {
+                (exec[i + 1] == '"' || exec[i + 1] == '`' || exec[i + 1] == '$' ||
+                 exec[i + 1] == '\\')) {
                 current += exec[++i];
             } else if (c == '"') {
                 quoted = false;
@@ -49,7 +57,8 @@ std::optional<std::vector<std::string>> SplitDesktopExec(std::string_view exec)
                 current += c;
             }
         } else if (IsBlank(c)) {
-            if (inArg) args.push_back(std::move(current));
+            if (inArg)
+                args.push_back(std::move(current));
             current.clear();
             inArg = false;
         } else if (c == '"') {
@@ -59,9 +68,12 @@ std::optional<std::vector<std::string>> SplitDesktopExec(std::string_view exec)
             inArg = true;
         }
     }
-    if (quoted) return std::nullopt;
-    if (inArg) args.push_back(std::move(current));
-    if (args.empty() || args.front().empty()) return std::nullopt;
+    if (quoted)
+        return std::nullopt;
+    if (inArg)
+        args.push_back(std::move(current));
+    if (args.empty() || args.front().empty())
+        return std::nullopt;
     return args;
 }
 
@@ -69,15 +81,19 @@ std::optional<std::vector<std::string>> BrowserCommandFor(std::string_view exec,
                                                           std::string_view address)
 {
     auto args = SplitDesktopExec(exec);
-    if (!args) return std::nullopt;
+    if (!args)
+        return std::nullopt;
     std::vector<std::string> out;
     for (std::size_t i = 0; i < args->size(); ++i) {
         bool addressHere = false;
         std::string arg = StripFieldCodes((*args)[i], addressHere);
-        if (addressHere) break;
-        if (!arg.empty() || i == 0) out.push_back(std::move(arg));
+        if (addressHere)
+            break;
+        if (!arg.empty() || i == 0)
+            out.push_back(std::move(arg));
     }
-    if (out.empty() || out.front().empty()) return std::nullopt;
+    if (out.empty() || out.front().empty())
+        return std::nullopt;
     out.emplace_back(address);
     return out;
 }
@@ -93,9 +109,11 @@ std::string DesktopEntryExec(std::string_view file)
             inEntry = line == "[Desktop Entry]";
             continue;
         }
-        if (!inEntry || line.substr(0, 4) != "Exec") continue;
+        if (!inEntry || line.substr(0, 4) != "Exec")
+            continue;
         const std::string_view rest = Trim(line.substr(4));
-        if (!rest.empty() && rest.front() == '=') return std::string(Trim(rest.substr(1)));
+        if (!rest.empty() && rest.front() == '=')
+            return std::string(Trim(rest.substr(1)));
     }
     return {};
 }

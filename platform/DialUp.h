@@ -46,7 +46,8 @@ public:
 
     // Starts dialling; DIALERR_NONE when the dial started. The outcome arrives through the
     // state callback (DIALSTATE_CONNECTED, or DIALSTATE_DISCONNECTED with an error).
-    virtual int Dial(const std::string& entry, const std::string& user, const std::string& password) = 0;
+    virtual int Dial(const std::string& entry, const std::string& user,
+                     const std::string& password) = 0;
     // Hangs up the connection this program dialled (and stops a dial under way).
     virtual int HangUp() = 0;
     // True while a connection dialled by this program is held or being dialled.
@@ -87,7 +88,8 @@ public:
 protected:
     void NotifyState(int state, int error)
     {
-        if (onStateChange) onStateChange(state, error);
+        if (onStateChange)
+            onStateChange(state, error);
     }
 };
 
@@ -95,7 +97,10 @@ protected:
 class CNullDialUp final : public IDialUp {
 public:
     bool IsAvailable() const override { return false; }
-    int Dial(const std::string&, const std::string&, const std::string&) override { return DIALERR_UNAVAILABLE; }
+    int Dial(const std::string&, const std::string&, const std::string&) override
+    {
+        return DIALERR_UNAVAILABLE;
+    }
     int HangUp() override { return DIALERR_NONE; }
     bool HoldsConnection() const override { return false; }
     void Poll() override {}

@@ -15,14 +15,17 @@ public:
     std::set<std::string> active;     // entries with a connection in any state
     std::set<std::string> connected;  // entries whose connection is up
     std::vector<std::string> entries;
-    struct DialCall { std::string entry, user, password; };
+    struct DialCall {
+        std::string entry, user, password;
+    };
     std::vector<DialCall> dials;
     int hangUps = 0;
     int polls = 0;
     bool holding = false;
 
     bool IsAvailable() const override { return available; }
-    int Dial(const std::string& entry, const std::string& user, const std::string& password) override
+    int Dial(const std::string& entry, const std::string& user,
+             const std::string& password) override
     {
         dials.push_back({entry, user, password});
         if (dialResult == DIALERR_NONE) {
@@ -46,7 +49,10 @@ public:
     bool IsActive(const std::string& entry) const override { return active.count(entry) > 0; }
     bool IsConnected(const std::string& entry) const override { return connected.count(entry) > 0; }
     std::vector<std::string> Entries() const override { return entries; }
-    std::string ErrorText(int error) const override { return "fake error " + std::to_string(error); }
+    std::string ErrorText(int error) const override
+    {
+        return "fake error " + std::to_string(error);
+    }
 
     // The service reports a state change, as NetworkManager would.
     void Fire(int state, int error = 0) { NotifyState(state, error); }

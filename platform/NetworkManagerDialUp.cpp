@@ -37,7 +37,8 @@ bool IsConnectionUuid(const std::string& id)
         return false;
     for (char c : id) {
         const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        if (!hex && c != '-') return false;
+        if (!hex && c != '-')
+            return false;
     }
     return id.front() != '-';
 }
@@ -45,7 +46,9 @@ bool IsConnectionUuid(const std::string& id)
 }  // namespace
 
 CNetworkManagerDialUp::CNetworkManagerDialUp(QString program, QObject* parent)
-    : QObject(parent), m_program(program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("nmcli")) : program),
+    : QObject(parent),
+      m_program(program.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("nmcli"))
+                                  : program),
       m_editor(QStandardPaths::findExecutable(QStringLiteral("nm-connection-editor")))
 {
     m_available = !m_program.isEmpty();
@@ -55,7 +58,8 @@ CNetworkManagerDialUp::~CNetworkManagerDialUp()
 {
     // The processes are children and die with the object; the secrets file goes with it.
     for (QProcess* p : {m_poll.data(), m_dial.data()}) {
-        if (p) p->disconnect(this);
+        if (p)
+            p->disconnect(this);
     }
 }
 
@@ -78,16 +82,20 @@ QProcess* CNetworkManagerDialUp::Run(const QStringList& arguments)
 
 void CNetworkManagerDialUp::Poll()
 {
-    if (m_program.isEmpty() || m_poll) return;  // one query at a time
-    QProcess* process = Run({QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("NAME,TYPE,STATE"),
-                             QStringLiteral("connection"), QStringLiteral("show")});
+    if (m_program.isEmpty() || m_poll)
+        return;  // one query at a time
+    QProcess* process =
+        Run({QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("NAME,TYPE,STATE"),
+             QStringLiteral("connection"), QStringLiteral("show")});
     m_poll = process;
-    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
-        OnPollFinished(status == QProcess::NormalExit ? exitCode : -1);
-        process->deleteLater();
-    });
+    connect(process, &QProcess::finished, this,
+            [this, process](int exitCode, QProcess::ExitStatus status) {
+                OnPollFinished(status == QProcess::NormalExit ? exitCode : -1);
+                process->deleteLater();
+            });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
+        if (error != QProcess::FailedToStart)
+            return;
         m_available = false;
         process->deleteLater();
     });
@@ -98,14 +106,16 @@ void CNetworkManagerDialUp::OnPollFinished(int exitCode)
 {
     QProcess* process = m_poll;
     m_poll = nullptr;
-    if (!process) return;
+    if (!process)
+        return;
     if (exitCode == kNmNotRunning) {
         m_available = false;
         m_states.clear();
         m_entries.clear();
         return;
     }
-    if (exitCode != 0) return;  // keep what the last good poll said
+    if (exitCode != 0)
+        return;  // keep what the last good poll said
     m_available = true;
     std::map<std::string, std::string> states;
     std::vector<std::string> entries;
@@ -119,31 +129,39 @@ void CNetworkManagerDialUp::OnPollFinished(int exitCode)
     m_states = std::move(states);
     m_entries = std::move(entries);
     // A connection we dialled that went away: tell the session, as the dial-up service would.
-    if (wasUp && !m_dial && m_states[m_dialled] != "activated" && m_states[m_dialled] != "activating") {
+    if (wasUp && !m_dial && m_states[m_dialled] != "activated" &&
+        m_states[m_dialled] != "activating") {
         m_dialled.clear();
         NotifyState(DIALSTATE_DISCONNECTED, DIALERR_NONE);
     }
 }
 
-int CNetworkManagerDialUp::Dial(const std::string& entry, const std::string& user, const std::string& password)
+int CNetworkManagerDialUp::Dial(const std::string& entry, const std::string& user,
+                                const std::string& password)
 {
     (void)user;  // NetworkManager keeps the user name in the connection itself
-    if (!m_available) return DIALERR_UNAVAILABLE;
-    if (m_dial) return DIALERR_BUSY;
-    if (entry.empty() || HasLineBreak(entry) || HasLineBreak(password)) return DIALERR_BAD_INPUT;
+    if (!m_available)
+        return DIALERR_UNAVAILABLE;
+    if (m_dial)
+        return DIALERR_BUSY;
+    if (entry.empty() || HasLineBreak(entry) || HasLineBreak(password))
+        return DIALERR_BAD_INPUT;
 
-    QStringList arguments{QStringLiteral("--wait"), QString::number(m_waitSeconds), QStringLiteral("connection"),
-                          QStringLiteral("up"), QStringLiteral("id"), tickora::FromAnsi(entry)};
+    QStringList arguments{QStringLiteral("--wait"),     QString::number(m_waitSeconds),
+                          QStringLiteral("connection"), QStringLiteral("up"),
+                          QStringLiteral("id"),         tickora::FromAnsi(entry)};
     m_secrets.reset();
     if (!password.empty()) {
-        m_secrets = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/tickora-dial-XXXXXX"));
+        m_secrets = std::make_unique<QTemporaryFile>(QDir::tempPath() +
+                                                     QStringLiteral("/tickora-dial-XXXXXX"));
         if (!m_secrets->open()) {
             m_secrets.reset();
             return DIALERR_FAILED;
         }
         m_secrets->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QByteArray text;
-        for (const char* key : kPasswordKeys) text += QByteArray(key) + ':' + QByteArray::fromStdString(password) + '\n';
+        for (const char* key : kPasswordKeys)
+            text += QByteArray(key) + ':' + QByteArray::fromStdString(password) + '\n';
         m_secrets->write(text);
         m_secrets->flush();
         arguments << QStringLiteral("passwd-file") << m_secrets->fileName();
@@ -152,13 +170,15 @@ int CNetworkManagerDialUp::Dial(const std::string& entry, const std::string& use
     m_dial = process;
     m_dialled = entry;
     m_states[entry] = "activating";
-    connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
-        m_lastError = process->readAllStandardError().trimmed().toStdString();
-        process->deleteLater();
-        OnDialFinished(status == QProcess::NormalExit ? exitCode : -1);
-    });
+    connect(process, &QProcess::finished, this,
+            [this, process](int exitCode, QProcess::ExitStatus status) {
+                m_lastError = process->readAllStandardError().trimmed().toStdString();
+                process->deleteLater();
+                OnDialFinished(status == QProcess::NormalExit ? exitCode : -1);
+            });
     connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
+        if (error != QProcess::FailedToStart)
+            return;
         m_lastError = "nmcli could not be started";
         process->deleteLater();
         OnDialFinished(-1);
@@ -172,18 +192,21 @@ void CNetworkManagerDialUp::OnDialFinished(int exitCode)
     m_dial = nullptr;
     m_secrets.reset();  // the password file lives only as long as the dial
     if (exitCode == 0) {
-        if (!m_dialled.empty()) m_states[m_dialled] = "activated";
+        if (!m_dialled.empty())
+            m_states[m_dialled] = "activated";
         NotifyState(DIALSTATE_CONNECTED, DIALERR_NONE);
         return;
     }
-    if (!m_dialled.empty()) m_states[m_dialled].clear();
+    if (!m_dialled.empty())
+        m_states[m_dialled].clear();
     m_dialled.clear();
     NotifyState(DIALSTATE_DISCONNECTED, DIALERR_FAILED);
 }
 
 int CNetworkManagerDialUp::HangUp()
 {
-    if (m_dialled.empty()) return DIALERR_NONE;
+    if (m_dialled.empty())
+        return DIALERR_NONE;
     const std::string entry = m_dialled;
     m_dialled.clear();
     if (m_dial) {
@@ -195,11 +218,12 @@ int CNetworkManagerDialUp::HangUp()
         m_secrets.reset();
     }
     m_states[entry].clear();
-    QProcess* down = Run({QStringLiteral("connection"), QStringLiteral("down"), QStringLiteral("id"),
-                          tickora::FromAnsi(entry)});
+    QProcess* down = Run({QStringLiteral("connection"), QStringLiteral("down"),
+                          QStringLiteral("id"), tickora::FromAnsi(entry)});
     connect(down, &QProcess::finished, down, &QObject::deleteLater);
     connect(down, &QProcess::errorOccurred, down, [down](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) down->deleteLater();
+        if (e == QProcess::FailedToStart)
+            down->deleteLater();
     });
     down->start(QIODevice::ReadOnly);
     return DIALERR_NONE;
@@ -224,9 +248,12 @@ std::vector<std::string> CNetworkManagerDialUp::Entries() const
 
 std::string CNetworkManagerDialUp::ErrorText(int error) const
 {
-    if (error == DIALERR_UNAVAILABLE) return "Dial-up networking is not available";
-    if (error == DIALERR_BAD_INPUT) return "The dial-up entry or password contains a line break";
-    if (error == DIALERR_BUSY) return "A dial is already under way";
+    if (error == DIALERR_UNAVAILABLE)
+        return "Dial-up networking is not available";
+    if (error == DIALERR_BAD_INPUT)
+        return "The dial-up entry or password contains a line break";
+    if (error == DIALERR_BUSY)
+        return "A dial is already under way";
     return m_lastError.empty() ? std::string("Undefined error") : m_lastError;
 }
 
@@ -236,46 +263,55 @@ void CNetworkManagerDialUp::ListEntries(ListCallback done)
         done(DIALERR_UNAVAILABLE, {});
         return;
     }
-    QProcess* process = Run({QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("NAME,UUID"),
-                             QStringLiteral("connection"), QStringLiteral("show")});
+    QProcess* process =
+        Run({QStringLiteral("-t"), QStringLiteral("-f"), QStringLiteral("NAME,UUID"),
+             QStringLiteral("connection"), QStringLiteral("show")});
     // The callback runs once, whichever of the two signals comes.
     auto answer = std::make_shared<ListCallback>(std::move(done));
-    connect(process, &QProcess::finished, this, [this, process, answer](int exitCode, QProcess::ExitStatus status) {
-        process->deleteLater();
-        if (!*answer) return;
-        const ListCallback cb = std::exchange(*answer, {});
-        if (status == QProcess::NormalExit && exitCode == kNmNotRunning) {
-            m_available = false;
-            cb(DIALERR_UNAVAILABLE, {});
-            return;
-        }
-        if (status != QProcess::NormalExit || exitCode != 0) {
-            m_lastError = process->readAllStandardError().trimmed().toStdString();
-            cb(DIALERR_FAILED, {});
-            return;
-        }
-        std::vector<DialUpEntry> entries;
-        for (const QByteArray& raw : process->readAllStandardOutput().split('\n')) {
-            const std::string line = raw.trimmed().toStdString();
-            if (line.empty()) continue;
-            const std::vector<std::string> f = SplitTerseLine(line);
-            if (f[0].empty()) continue;
-            entries.push_back({f[0], f.size() > 1 ? f[1] : std::string()});
-        }
-        cb(DIALERR_NONE, std::move(entries));
-    });
-    connect(process, &QProcess::errorOccurred, this, [this, process, answer](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart || !*answer) return;
-        m_available = false;
-        process->deleteLater();
-        std::exchange(*answer, {})(DIALERR_UNAVAILABLE, {});
-    });
+    connect(process, &QProcess::finished, this,
+            [this, process, answer](int exitCode, QProcess::ExitStatus status) {
+                process->deleteLater();
+                if (!*answer)
+                    return;
+                const ListCallback cb = std::exchange(*answer, {});
+                if (status == QProcess::NormalExit && exitCode == kNmNotRunning) {
+                    m_available = false;
+                    cb(DIALERR_UNAVAILABLE, {});
+                    return;
+                }
+                if (status != QProcess::NormalExit || exitCode != 0) {
+                    m_lastError = process->readAllStandardError().trimmed().toStdString();
+                    cb(DIALERR_FAILED, {});
+                    return;
+                }
+                std::vector<DialUpEntry> entries;
+                for (const QByteArray& raw : process->readAllStandardOutput().split('\n')) {
+                    const std::string line = raw.trimmed().toStdString();
+                    if (line.empty())
+                        continue;
+                    const std::vector<std::string> f = SplitTerseLine(line);
+                    if (f[0].empty())
+                        continue;
+                    entries.push_back({f[0], f.size() > 1 ? f[1] : std::string()});
+                }
+                cb(DIALERR_NONE, std::move(entries));
+            });
+    connect(process, &QProcess::errorOccurred, this,
+            [this, process, answer](QProcess::ProcessError error) {
+                if (error != QProcess::FailedToStart || !*answer)
+                    return;
+                m_available = false;
+                process->deleteLater();
+                std::exchange(*answer, {})(DIALERR_UNAVAILABLE, {});
+            });
     process->start(QIODevice::ReadOnly);
 }
 
-bool CNetworkManagerDialUp::StartEditor(const QStringList& arguments, std::function<void()> finished)
+bool CNetworkManagerDialUp::StartEditor(const QStringList& arguments,
+                                        std::function<void()> finished)
 {
-    if (m_editor.isEmpty()) return false;
+    if (m_editor.isEmpty())
+        return false;
     auto* process = new QProcess(this);
     process->setProgram(m_editor);
     process->setArguments(arguments);
@@ -283,12 +319,15 @@ bool CNetworkManagerDialUp::StartEditor(const QStringList& arguments, std::funct
     auto done = std::make_shared<std::function<void()>>(std::move(finished));
     connect(process, &QProcess::finished, this, [process, done] {
         process->deleteLater();
-        if (*done) std::exchange(*done, {})();
+        if (*done)
+            std::exchange(*done, {})();
     });
     connect(process, &QProcess::errorOccurred, this, [process, done](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
+        if (error != QProcess::FailedToStart)
+            return;
         process->deleteLater();
-        if (*done) std::exchange(*done, {})();
+        if (*done)
+            std::exchange(*done, {})();
     });
     process->start(QIODevice::NotOpen);
     return true;
@@ -296,7 +335,8 @@ bool CNetworkManagerDialUp::StartEditor(const QStringList& arguments, std::funct
 
 bool CNetworkManagerDialUp::EditEntry(const std::string& id, std::function<void()> finished)
 {
-    if (!IsConnectionUuid(id)) return false;
+    if (!IsConnectionUuid(id))
+        return false;
     return StartEditor({QStringLiteral("--edit"), QString::fromStdString(id)}, std::move(finished));
 }
 
@@ -307,7 +347,8 @@ bool CNetworkManagerDialUp::CreateEntry(std::function<void()> finished)
 
 std::unique_ptr<IDialUp> CreateDialUp()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("nmcli")).isEmpty()) return std::make_unique<CNullDialUp>();
+    if (QStandardPaths::findExecutable(QStringLiteral("nmcli")).isEmpty())
+        return std::make_unique<CNullDialUp>();
     return std::make_unique<CNetworkManagerDialUp>();
 }
 

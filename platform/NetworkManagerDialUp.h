@@ -27,7 +27,8 @@ public:
     ~CNetworkManagerDialUp() override;
 
     bool IsAvailable() const override { return m_available; }
-    int Dial(const std::string& entry, const std::string& user, const std::string& password) override;
+    int Dial(const std::string& entry, const std::string& user,
+             const std::string& password) override;
     int HangUp() override;
     bool HoldsConnection() const override { return !m_dialled.empty(); }
     void Poll() override;

@@ -4,12 +4,17 @@ namespace tickora {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s)
 {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -38,13 +43,17 @@ std::vector<NmcliConnection> ParseNmcliConnections(std::string_view output)
         const std::size_t end = output.find('\n');
         const std::string_view line = Trim(output.substr(0, end));
         output.remove_prefix(end == std::string_view::npos ? output.size() : end + 1);
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         std::vector<std::string> f = SplitNmcliTerseLine(line);
-        if (f[0].empty()) continue;
+        if (f[0].empty())
+            continue;
         NmcliConnection c;
         c.name = std::move(f[0]);
-        if (f.size() > 1) c.type = std::move(f[1]);
-        if (f.size() > 2) c.state = std::move(f[2]);
+        if (f.size() > 1)
+            c.type = std::move(f[1]);
+        if (f.size() > 2)
+            c.state = std::move(f[2]);
         out.push_back(std::move(c));
     }
     return out;

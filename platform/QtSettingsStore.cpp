@@ -31,13 +31,11 @@ CQtSettingsStore::CQtSettingsStore()
     // On Linux the native format is the INI text file ~/.config/Orvane/Tickora.conf.
     : m_settings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              QStringLiteral("Orvane"), QStringLiteral("Tickora")))
-{
-}
+{}
 
 CQtSettingsStore::CQtSettingsStore(const QString& filePath)
     : m_settings(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
-{
-}
+{}
 
 CQtSettingsStore::~CQtSettingsStore() = default;
 
@@ -58,7 +56,7 @@ QVariant CQtSettingsStore::Value(std::string_view section, std::string_view name
 }
 
 std::optional<std::int64_t> CQtSettingsStore::DoReadInt(std::string_view section,
-                                                       std::string_view name) const
+                                                        std::string_view name) const
 {
     const QVariant v = Value(section, name);
     if (!v.isValid())
@@ -72,7 +70,7 @@ std::optional<std::int64_t> CQtSettingsStore::DoReadInt(std::string_view section
 }
 
 std::optional<std::string> CQtSettingsStore::DoReadString(std::string_view section,
-                                                         std::string_view name) const
+                                                          std::string_view name) const
 {
     const QVariant v = Value(section, name);
     if (!v.isValid())
@@ -82,8 +80,8 @@ std::optional<std::string> CQtSettingsStore::DoReadString(std::string_view secti
     return ToAnsi(TextOf(v));
 }
 
-std::optional<std::vector<std::uint8_t>> CQtSettingsStore::DoReadBinary(
-    std::string_view section, std::string_view name) const
+std::optional<std::vector<std::uint8_t>> CQtSettingsStore::DoReadBinary(std::string_view section,
+                                                                        std::string_view name) const
 {
     const QVariant v = Value(section, name);
     if (v.typeId() != QMetaType::QByteArray)

@@ -10,8 +10,7 @@
 
 namespace tickora {
 
-class CQtSettingsStore : public ISettingsStore
-{
+class CQtSettingsStore : public ISettingsStore {
 public:
     // The program's own settings: organisation "Orvane", application "Tickora".
     CQtSettingsStore();

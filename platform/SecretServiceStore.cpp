@@ -16,8 +16,7 @@ namespace tickora {
 
 CSecretServiceStore::CSecretServiceStore(QString service, int timeoutMs, QObject* parent)
     : QObject(parent), m_service(std::move(service)), m_timeoutMs(timeoutMs)
-{
-}
+{}
 
 CSecretServiceStore::~CSecretServiceStore() = default;
 
@@ -57,20 +56,17 @@ void CSecretServiceStore::Remove(const std::string& key, DoneCallback done)
 void CSecretServiceStore::Run(Op op, const std::string& key, const std::string& secret,
                               ReadCallback done)
 {
-    if (m_bGivenUp)
-    {
+    if (m_bGivenUp) {
         done(CredentialResult::Unavailable, {});
         return;
     }
 
     QKeychain::Job* job = nullptr;
-    switch (op)
-    {
+    switch (op) {
     case Op::Read:
         job = new QKeychain::ReadPasswordJob(m_service);
         break;
-    case Op::Write:
-    {
+    case Op::Write: {
         auto* write = new QKeychain::WritePasswordJob(m_service);
         write->setBinaryData(QByteArray(secret.data(), static_cast<qsizetype>(secret.size())));
         job = write;
@@ -106,13 +102,10 @@ void CSecretServiceStore::Run(Op op, const std::string& key, const std::string& 
         finish(CredentialResult::Unavailable, {});
     });
     connect(job, &QKeychain::Job::finished, this, [finish, op](QKeychain::Job* j) {
-        switch (j->error())
-        {
-        case QKeychain::NoError:
-        {
+        switch (j->error()) {
+        case QKeychain::NoError: {
             std::string s;
-            if (op == Op::Read)
-            {
+            if (op == Op::Read) {
                 const QByteArray bytes = static_cast<QKeychain::ReadPasswordJob*>(j)->binaryData();
                 s.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
             }
@@ -160,8 +153,8 @@ bool CSecretServiceStore::FinishPending(int timeoutMs)
     return m_nPending == 0;
 }
 
-std::unique_ptr<ICredentialStore> CreateProgramCredentialStore(
-    CSessionCredentialStore::NoticeCallback notice)
+std::unique_ptr<ICredentialStore>
+CreateProgramCredentialStore(CSessionCredentialStore::NoticeCallback notice)
 {
     return std::make_unique<CSessionCredentialStore>(std::make_unique<CSecretServiceStore>(),
                                                      std::move(notice));

@@ -12,8 +12,7 @@
 
 namespace tickora {
 
-class CSecretServiceStore : public QObject, public ICredentialStore
-{
+class CSecretServiceStore : public QObject, public ICredentialStore {
     Q_OBJECT
 public:
     // Long enough for a person to answer an unlock prompt.
@@ -38,7 +37,11 @@ public:
     bool FinishPending(int timeoutMs) override;
 
 private:
-    enum class Op { Read, Write, Remove };
+    enum class Op {
+        Read,
+        Write,
+        Remove
+    };
     void Run(Op op, const std::string& key, const std::string& secret, ReadCallback done);
 
     QString m_service;
@@ -49,7 +52,7 @@ private:
 
 // The program's credential store: the Secret Service, falling back to the session store when
 // it does not answer; notice receives the text that says so.
-std::unique_ptr<ICredentialStore> CreateProgramCredentialStore(
-    CSessionCredentialStore::NoticeCallback notice);
+std::unique_ptr<ICredentialStore>
+CreateProgramCredentialStore(CSessionCredentialStore::NoticeCallback notice);
 
 }  // namespace tickora

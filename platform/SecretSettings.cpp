@@ -8,8 +8,7 @@ namespace {
 
 int FindServerPos(const IQuoteServerSettings& servers, int nId)
 {
-    for (int i = 0; i < servers.GetServerCount(); ++i)
-    {
+    for (int i = 0; i < servers.GetServerCount(); ++i) {
         if (servers.GetServerId(i) == nId)
             return i;
     }
@@ -20,8 +19,7 @@ int FindServerPos(const IQuoteServerSettings& servers, int nId)
 
 CSecretSettings::CSecretSettings(ICredentialStore& credentials, ISettingsStore& store)
     : m_credentials(credentials), m_store(store), m_alive(std::make_shared<bool>(true))
-{
-}
+{}
 
 CSecretSettings::~CSecretSettings() = default;
 
@@ -34,14 +32,12 @@ std::optional<std::string> CSecretSettings::DecodeEarlierForm(Kind kind, std::st
 
 std::string CSecretSettings::Secret(const Slot& slot) const
 {
-    switch (slot.kind)
-    {
+    switch (slot.kind) {
     case Kind::DialPassword:
         return m_pSettings->m_strRasPassword;
     case Kind::Proxy:
         return m_pSettings->m_strProxyCredential;
-    case Kind::Service:
-    {
+    case Kind::Service: {
         const int nPos = FindServerPos(*m_pServers, slot.nServerId);
         return nPos < 0 ? std::string() : m_pServers->GetServerCredential(nPos);
     }
@@ -51,8 +47,7 @@ std::string CSecretSettings::Secret(const Slot& slot) const
 
 void CSecretSettings::SetSecret(const Slot& slot, const std::string& secret)
 {
-    switch (slot.kind)
-    {
+    switch (slot.kind) {
     case Kind::DialPassword:
         m_pSettings->m_strRasPassword = secret;
         break;
@@ -75,10 +70,8 @@ void CSecretSettings::Load(CSettings& settings, IQuoteServerSettings& servers)
     LoadSlot({"ras_password", Kind::DialPassword}, settings.m_bRasSavePassword);
     if (settings.m_bProxySavePass)
         LoadSlot({"pps1", Kind::Proxy}, true);
-    if (settings.m_bQuoteServerSavePass)
-    {
-        for (int i = 0; i < servers.GetServerCount(); ++i)
-        {
+    if (settings.m_bQuoteServerSavePass) {
+        for (int i = 0; i < servers.GetServerCount(); ++i) {
             const int nId = servers.GetServerId(i);
             LoadSlot({ServerCredentialValueName(nId), Kind::Service, nId}, true);
         }
@@ -92,32 +85,29 @@ void CSecretSettings::LoadSlot(const Slot& slot, bool bSave)
         return;
 
     std::weak_ptr<bool> alive = m_alive;
-    if (stored == kStoredCredentialMarker)
-    {
+    if (stored == kStoredCredentialMarker) {
         m_unresolved.insert(slot.strName);
-        m_credentials.Read(slot.strName, [this, alive, slot](CredentialResult r,
-                                                              const std::string& secret) {
-            if (alive.expired())
-                return;
-            if (r == CredentialResult::NotFound)
-                m_unresolved.erase(slot.strName);  // nothing behind the marker any more
-            if (r != CredentialResult::Ok)
-                return;  // Unavailable: keep the marker, the secret may be there next time
-            m_unresolved.erase(slot.strName);
-            m_known[slot.strName] = secret;
-            if (Secret(slot).empty())
-            {
-                SetSecret(slot, secret);
-                if (onFilled)
-                    onFilled(slot.strName);
-            }
-        });
+        m_credentials.Read(
+            slot.strName, [this, alive, slot](CredentialResult r, const std::string& secret) {
+                if (alive.expired())
+                    return;
+                if (r == CredentialResult::NotFound)
+                    m_unresolved.erase(slot.strName);  // nothing behind the marker any more
+                if (r != CredentialResult::Ok)
+                    return;  // Unavailable: keep the marker, the secret may be there next time
+                m_unresolved.erase(slot.strName);
+                m_known[slot.strName] = secret;
+                if (Secret(slot).empty()) {
+                    SetSecret(slot, secret);
+                    if (onFilled)
+                        onFilled(slot.strName);
+                }
+            });
         return;
     }
 
     const std::optional<std::string> secret = DecodeEarlierForm(slot.kind, stored);
-    if (!secret)
-    {
+    if (!secret) {
         // A damaged earlier value is no password, but it stays in the file untouched.
         m_unresolved.insert(slot.strName);
         return;
@@ -136,8 +126,7 @@ void CSecretSettings::MoveEarlierValue(const std::string& name, const std::strin
     m_credentials.Write(name, secret, [this, alive, name, earlier, secret](CredentialResult r) {
         if (alive.expired())
             return;
-        if (r == CredentialResult::Ok && m_credentials.IsPersistent())
-        {
+        if (r == CredentialResult::Ok && m_credentials.IsPersistent()) {
             m_known[name] = secret;
             ReplaceWithMarkerIfUnchanged(name, earlier);
         }
@@ -159,8 +148,7 @@ void CSecretSettings::Save(const CSettings& settings, const IQuoteServerSettings
     SaveSlot({"ras_password", Kind::DialPassword}, settings.m_bRasSavePassword,
              settings.m_strRasPassword);
     SaveSlot({"pps1", Kind::Proxy}, settings.m_bProxySavePass, settings.m_strProxyCredential);
-    for (int i = 0; i < servers.GetServerCount(); ++i)
-    {
+    for (int i = 0; i < servers.GetServerCount(); ++i) {
         const int nId = servers.GetServerId(i);
         SaveSlot({ServerCredentialValueName(nId), Kind::Service, nId},
                  settings.m_bQuoteServerSavePass, servers.GetServerCredential(i));
@@ -180,8 +168,7 @@ void CSecretSettings::SaveSlot(const Slot& slot, bool bSave, const std::string& 
         m_unresolved.erase(name);
     };
 
-    if (!bSave)
-    {
+    if (!bSave) {
         // The dial-up password has always been cleared this way; the per-service and proxy
         // credentials are removed too rather than left behind when the user stops saving them.
         if (slot.kind == Kind::DialPassword)
@@ -192,8 +179,7 @@ void CSecretSettings::SaveSlot(const Slot& slot, bool bSave, const std::string& 
         return;
     }
 
-    if (secret.empty())
-    {
+    if (secret.empty()) {
         // Nothing read back yet (or a damaged earlier value): what is stored stays.
         if (m_unresolved.count(name) != 0)
             return;
@@ -207,19 +193,15 @@ void CSecretSettings::SaveSlot(const Slot& slot, bool bSave, const std::string& 
 
     m_unresolved.erase(name);
     const bool bEarlier = !current.empty() && !bMarker;
-    if (bEarlier)
-    {
+    if (bEarlier) {
         const std::optional<std::string> earlier = DecodeEarlierForm(slot.kind, current);
         if (earlier == secret && !m_credentials.IsPersistent())
             return;  // nothing better than the old form can keep it; do not lose it
-        if (earlier == secret)
-        {
+        if (earlier == secret) {
             MoveEarlierValue(name, current, secret);
             return;
         }
-    }
-    else if (bMarker)
-    {
+    } else if (bMarker) {
         auto it = m_known.find(name);
         if (it != m_known.end() && it->second == secret)
             return;  // unchanged

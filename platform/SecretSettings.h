@@ -30,8 +30,7 @@ namespace tickora {
 // like it and it can never be decoded as a credential.
 inline constexpr std::string_view kStoredCredentialMarker = "{keyring}";
 
-class CSecretSettings
-{
+class CSecretSettings {
 public:
     // Both stores, and the settings and services given to Load, must outlive this object; the
     // store's answers arrive later and are written into them.
@@ -55,14 +54,12 @@ public:
     std::function<void(const std::string& valueName)> onFilled;
 
 private:
-    enum class Kind
-    {
+    enum class Kind {
         DialPassword,  // "ras_password": earlier form Base64; empty clears it
         Proxy,         // "pps1": earlier form the credential text; empty clears it
         Service,       // "pss%d": earlier form the credential text; empty keeps it
     };
-    struct Slot
-    {
+    struct Slot {
         std::string strName;
         Kind kind;
         int nServerId = -1;

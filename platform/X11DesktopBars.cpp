@@ -130,8 +130,8 @@ public:
         }
         xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, Atom("_NET_WM_STRUT_PARTIAL"),
                             XCB_ATOM_CARDINAL, 32, 12, s);
-        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, Atom("_NET_WM_STRUT"),
-                            XCB_ATOM_CARDINAL, 32, 4, s);
+        xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, Atom("_NET_WM_STRUT"), XCB_ATOM_CARDINAL,
+                            32, 4, s);
         xcb_flush(m_c);
     }
 
@@ -210,8 +210,8 @@ private:
         const auto it = m_atoms.find(name);
         if (it != m_atoms.end())
             return it->second;
-        const auto cookie = xcb_intern_atom(m_c, 0, static_cast<std::uint16_t>(name.size()),
-                                            name.c_str());
+        const auto cookie =
+            xcb_intern_atom(m_c, 0, static_cast<std::uint16_t>(name.size()), name.c_str());
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_c, cookie, nullptr);
         const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         std::free(reply);
@@ -235,8 +235,7 @@ private:
     std::vector<xcb_window_t> ReadWindows(xcb_window_t w, xcb_atom_t prop) const
     {
         std::vector<xcb_window_t> out;
-        const auto cookie =
-            xcb_get_property(m_c, 0, w, prop, XCB_ATOM_WINDOW, 0, 4096);
+        const auto cookie = xcb_get_property(m_c, 0, w, prop, XCB_ATOM_WINDOW, 0, 4096);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(m_c, cookie, nullptr);
         if (reply && reply->format == 32) {
             const auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
@@ -291,7 +290,8 @@ private:
             if (s[3] && overlaps(lg(s[10]), lg(s[11]), screen.left, screen.right - 1))
                 r.bottom = std::min(r.bottom, lg(static_cast<std::uint32_t>(rootH) - s[3]));
             break;
-        default: break;
+        default:
+            break;
         }
     }
 

@@ -7,8 +7,7 @@ namespace tickora {
 CConfigPage::CConfigPage(const QString& title, IPrefsFrame& frame, QString helpTopic,
                          QWidget* parent)
     : CPropertyPage(title, parent), m_frame(frame), m_helpTopic(std::move(helpTopic))
-{
-}
+{}
 
 void CConfigPage::OnSetActive()
 {

@@ -152,8 +152,8 @@ void CDialupConfigPage::UpdateEnabled()
 {
     m_dial->setEnabled(m_bAvailable);
     const bool on = m_bAvailable && m_dial->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_entries, m_user, m_password,
-                                                       m_savePassword, m_close, m_minutes})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_entries, m_user, m_password, m_savePassword,
+                                                      m_close, m_minutes})
         w->setEnabled(on);
     const bool editor = on && m_dialup && m_dialup->CanEditEntries();
     const int i = m_entries->currentIndex();

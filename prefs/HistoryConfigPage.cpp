@@ -84,9 +84,9 @@ CHistoryConfigPage::CHistoryConfigPage(IPrefsFrame& frame, QWidget* parent)
 void CHistoryConfigPage::UpdateEnabled()
 {
     const bool on = m_logging->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_intraday, m_endOfDay, m_browseIntraday,
-                                                       m_browseEndOfDay, m_purgeDaily,
-                                                       m_promptOnExit})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_intraday, m_endOfDay, m_browseIntraday, m_browseEndOfDay,
+                                         m_purgeDaily, m_promptOnExit})
         w->setEnabled(on);
 }
 
@@ -111,8 +111,8 @@ void CHistoryConfigPage::Load()
 void CHistoryConfigPage::Browse(QLineEdit* edit)
 {
     // The picker opens where the text points; nothing typed elsewhere on the page is touched.
-    const QString start = FromAnsi(
-        MakeHistoryDirectory(ToAnsi(edit->text()), m_frame.DataDirectory()));
+    const QString start =
+        FromAnsi(MakeHistoryDirectory(ToAnsi(edit->text()), m_frame.DataDirectory()));
     const QString chosen = m_frame.ChooseDirectory(this, start);
     if (chosen.isEmpty())
         return;

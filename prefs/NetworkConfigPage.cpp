@@ -80,7 +80,9 @@ CNetworkConfigPage::CNetworkConfigPage(IPrefsFrame& frame, QWidget* parent)
     layout->addWidget(news);
     layout->addStretch();
 
-    runServerList = [this](CServerListDlg& dlg) { return m_frame.RunModal([&] { return dlg.exec(); }); };
+    runServerList = [this](CServerListDlg& dlg) {
+        return m_frame.RunModal([&] { return dlg.exec(); });
+    };
 
     connect(m_quoteCombo, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_bLoading)

@@ -8,8 +8,7 @@ namespace tickora {
 
 CPrefsCommands::CPrefsCommands(IPrefsFrame& frame, QWidget* parent)
     : m_frame(frame), m_parent(parent)
-{
-}
+{}
 
 bool CPrefsCommands::OnCommand(unsigned id)
 {

@@ -62,7 +62,12 @@ public:
     virtual void ShowHelp(const QString& topic) = 0;
 
     // Messages and questions of the pages; message boxes unless overridden.
-    enum class MessageIcon { None, Information, Warning, Error };
+    enum class MessageIcon {
+        None,
+        Information,
+        Warning,
+        Error
+    };
     virtual void ShowMessage(QWidget* parent, const QString& text, MessageIcon icon);
     virtual bool AskYesNo(QWidget* parent, const QString& text);
     // The file pickers of the pages; QFileDialog unless overridden. Empty: cancelled.

@@ -22,8 +22,10 @@ CProxyConfigPage::CProxyConfigPage(IPrefsFrame& frame, QWidget* parent)
     m_host->setMaxLength(100);
     m_port = new QLineEdit;
     m_port->setMaxLength(5);
-    m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
-    m_port->setMaximumWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
+    m_port->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
+    m_port->setMaximumWidth(m_port->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) +
+                            16);
     auto* hostLabel = new QLabel(QStringLiteral("&Host"));
     hostLabel->setBuddy(m_host);
     auto* portLabel = new QLabel(QStringLiteral("&Port"));

@@ -4,8 +4,8 @@
 
 #include <QBuffer>
 #include <QPageSetupDialog>
-#include <QPdfWriter>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -20,8 +20,7 @@ CListPrintService::CListPrintService(QWidget* pWindow, HeaderSource header, RunM
       m_header(std::move(header)),
       m_runModal(std::move(runModal)),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
-{
-}
+{}
 
 CListPrintService::~CListPrintService() = default;
 
@@ -91,12 +90,11 @@ void CListPrintService::Preview(const IPrintableList& list)
     const CListPrintHeader header = Header();
     QPrintPreviewDialog dialog(m_printer.get(), m_window);
     dialog.setWindowTitle(QStringLiteral("Print Preview"));
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-            [&](QPrinter* printer) {
-                // The preview draws every page; the range of an earlier print does not apply.
-                printer->setPrintRange(QPrinter::AllPages);
-                PrintAll(*printer, list, header);
-            });
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* printer) {
+        // The preview draws every page; the range of an earlier print does not apply.
+        printer->setPrintRange(QPrinter::AllPages);
+        PrintAll(*printer, list, header);
+    });
     Modal([&] { return dialog.exec(); });
 }
 

@@ -26,8 +26,7 @@ public:
     // Runs a modal dialog (the frame marks itself prompting meanwhile); its result.
     using RunModal = std::function<int(const std::function<int()>&)>;
 
-    explicit CListPrintService(QWidget* pWindow, HeaderSource header = {},
-                               RunModal runModal = {});
+    explicit CListPrintService(QWidget* pWindow, HeaderSource header = {}, RunModal runModal = {});
     ~CListPrintService() override;
 
     QPrinter& Printer() { return *m_printer; }

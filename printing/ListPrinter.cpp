@@ -19,8 +19,7 @@ constexpr int kLatin1 = 256;
 
 CListPrinter::CTextMeasure::CTextMeasure(const QFont& font, QPaintDevice* device)
     : m_fm(font, device), m_advance(kLatin1, -1.0)
-{
-}
+{}
 
 int CListPrinter::CTextMeasure::Width(const QString& text)
 {
@@ -100,8 +99,8 @@ void CListPrinter::PrintPage(QPainter& painter, int nPage) const
         if (c.nClipWidth <= 0 || text.isEmpty())
             return;
         const int textWidth = fm.horizontalAdvance(text);
-        const int offset = std::max(
-            CListPrintLayout::AlignOffset(m_aligns[col], c.nWidth, textWidth), 0);
+        const int offset =
+            std::max(CListPrintLayout::AlignOffset(m_aligns[col], c.nWidth, textWidth), 0);
         const QRect box(c.nTextLeft + offset, y, c.nWidth + m.nMargin, lh);
         if (offset + textWidth <= c.nClipWidth) {
             painter.drawText(box, flags, text);

@@ -4,8 +4,8 @@
 
 namespace tickora {
 
-void DrawPageHeader(QPainter& painter, const QRect& line, const QString& title,
-                    const QString& date, const QString& pageText)
+void DrawPageHeader(QPainter& painter, const QRect& line, const QString& title, const QString& date,
+                    const QString& pageText)
 {
     painter.drawText(line, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine), title);
     painter.drawText(line, int(Qt::AlignHCenter | Qt::AlignTop), date);

@@ -11,8 +11,8 @@ class QPainter;
 namespace tickora {
 
 // line: the rectangle of the header's line on the page, in the painter's coordinates.
-void DrawPageHeader(QPainter& painter, const QRect& line, const QString& title,
-                    const QString& date, const QString& pageText);
+void DrawPageHeader(QPainter& painter, const QRect& line, const QString& title, const QString& date,
+                    const QString& pageText);
 void DrawPageFooter(QPainter& painter, const QRect& line, const QString& footer);
 
 }  // namespace tickora

@@ -9,8 +9,8 @@ namespace tickora {
 
 struct BuiltinServer {
     std::string_view strName;
-    bool bExchangeChoice;        // the lookup form offers an exchange choice
-    std::string_view strHosts;   // quote, lookup, news and referer addresses (our configuration)
+    bool bExchangeChoice;       // the lookup form offers an exchange choice
+    std::string_view strHosts;  // quote, lookup, news and referer addresses (our configuration)
     std::string_view strSharedParams;  // what it has in common with a sibling service
     std::string_view strParams;        // how to ask and how to read the pages
 };

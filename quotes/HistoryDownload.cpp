@@ -1,8 +1,8 @@
 #include "quotes/HistoryDownload.h"
 
+#include "model/LineSplitter.h"
 #include "model/WebAddress.h"
 #include "quotes/SafeFormat.h"
-#include "model/LineSplitter.h"
 #include "quotes/SymbolLookup.h"
 
 namespace tickora {

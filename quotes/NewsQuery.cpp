@@ -9,7 +9,8 @@ namespace tickora {
 
 bool CanShowNews(const CStockInfo* pSymbol)
 {
-    if (!pSymbol) return false;
+    if (!pSymbol)
+        return false;
     const std::string& s = pSymbol->m_strSymbol;
     return !(s.size() >= 2 && (s[0] == '@' || s[0] == '$' || s[0] == '^' || s[0] == '#'));
 }

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::size_t kNpos = static_cast<std::size_t>(-1);
 
-
 template <class Lines>
 void Build(const Lines& lines, std::string& text, std::vector<std::size_t>& starts)
 {
@@ -52,7 +51,7 @@ std::size_t CQuotePage::LineOfOffset(std::size_t offset) const
 {
     return static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), offset) -
                                     m_starts.begin()) -
-        1;
+           1;
 }
 
 std::size_t CQuotePage::Search(std::size_t from, std::size_t limit, std::string_view text,

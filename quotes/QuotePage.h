@@ -45,7 +45,8 @@ public:
     std::optional<std::size_t> MoveLines(std::size_t line, int nOffset) const;
 
     // Every line in the range holding text, in order (the batch key scan).
-    template <class F> void ForEachMatch(LineRange range, std::string_view text, F&& onMatch) const;
+    template <class F>
+    void ForEachMatch(LineRange range, std::string_view text, F&& onMatch) const;
 
 private:
     // Offset in the buffer of the first match at or after from and before limit that lies

@@ -196,7 +196,7 @@ std::vector<BatchKeyLine> FindBatchKeys(const CQuoteServer& server,
     const std::string& fmt = server.m_strMsK;
     const std::size_t pct = fmt.find('%');
     const bool oneSlot = pct != std::string::npos && fmt.compare(pct, 2, "%s") == 0 &&
-        fmt.find('%', pct + 2) == std::string::npos;
+                         fmt.find('%', pct + 2) == std::string::npos;
     const std::string_view prefix =
         oneSlot ? std::string_view(fmt).substr(0, pct) : std::string_view();
     const std::string_view suffix =
@@ -288,7 +288,7 @@ bool CheckAlert(CStockInfo& stock, const QuoteScrapeContext& ctx)
 {
     const double p = stock.m_dLast;
     const bool condition = (stock.m_dAlertLow != 0 && p <= stock.m_dAlertLow) ||
-        (stock.m_dAlertHigh != 0 && p >= stock.m_dAlertHigh);
+                           (stock.m_dAlertHigh != 0 && p >= stock.m_dAlertHigh);
     if (condition == stock.m_bAlert)
         return false;
     stock.m_bAlert = condition;
@@ -435,7 +435,7 @@ void ParseQuotePage(const CQuoteServer& s, std::span<CStockInfo* const> symbols,
             const LineRange block{keys[i].at.line, keys[i].nBlockEnd};
             const auto label = page.FindLine(block, pl.label, true);
             found = label &&
-                ReadNumberAt(page, *label, pl.nOffset, &price, SkipCharRule(pl.cSkip, true));
+                    ReadNumberAt(page, *label, pl.nOffset, &price, SkipCharRule(pl.cSkip, true));
             if (found) {
                 SetQuotePrice(stock, price, ctx);
                 if (stock.m_strCompany.empty())

@@ -36,7 +36,7 @@ public:
     // A symbol entered (true) or left (false) the alert state.
     virtual void NotifyAlert(bool bRaised) { (void)bRaised; }
     virtual void AppendIntradayHistory(CStockInfo& stock) { (void)stock; }
-    virtual void SetModifiedFlag() { }
+    virtual void SetModifiedFlag() {}
 };
 
 struct QuoteScrapeContext {

@@ -253,11 +253,20 @@ bool ParseCharValue(std::string_view value, char& out)
             return true;
         }
         switch (second) {
-        case 'b': out = '\b'; return true;
-        case 'n': out = '\n'; return true;
-        case 'r': out = '\r'; return true;
-        case 't': out = '\t'; return true;
-        default: return false;  // accepted, but stores nothing
+        case 'b':
+            out = '\b';
+            return true;
+        case 'n':
+            out = '\n';
+            return true;
+        case 'r':
+            out = '\r';
+            return true;
+        case 't':
+            out = '\t';
+            return true;
+        default:
+            return false;  // accepted, but stores nothing
         }
     }
     out = static_cast<char>(first);
@@ -285,10 +294,7 @@ bool Apply(QuoteServerFields& fields, const KeyRow& row, std::string_view value)
 
 CQuoteServer::CQuoteServer() = default;
 
-CQuoteServer::CQuoteServer(const CQuoteServer& other)
-    : QuoteServerFields(other)
-{
-}
+CQuoteServer::CQuoteServer(const CQuoteServer& other) : QuoteServerFields(other) {}
 
 CQuoteServer& CQuoteServer::operator=(const CQuoteServer& other)
 {

@@ -11,33 +11,19 @@ namespace tickora {
 
 class FormatArg {
 public:
-    enum class Kind { Text, Number, Character };
+    enum class Kind {
+        Text,
+        Number,
+        Character
+    };
 
-    FormatArg(std::string_view text)
-        : m_kind(Kind::Text)
-        , m_text(text)
-    {
-    }
-    FormatArg(const std::string& text)
-        : m_kind(Kind::Text)
-        , m_text(text)
-    {
-    }
-    FormatArg(const char* text)
-        : m_kind(Kind::Text)
-        , m_text(text ? text : "")
-    {
-    }
-    FormatArg(int number)
-        : m_kind(Kind::Number)
-        , m_number(number)
-    {
-    }
+    FormatArg(std::string_view text) : m_kind(Kind::Text), m_text(text) {}
+    FormatArg(const std::string& text) : m_kind(Kind::Text), m_text(text) {}
+    FormatArg(const char* text) : m_kind(Kind::Text), m_text(text ? text : "") {}
+    FormatArg(int number) : m_kind(Kind::Number), m_number(number) {}
     FormatArg(char character)
-        : m_kind(Kind::Character)
-        , m_number(static_cast<unsigned char>(character))
-    {
-    }
+        : m_kind(Kind::Character), m_number(static_cast<unsigned char>(character))
+    {}
 
     Kind kind() const { return m_kind; }
     std::string_view text() const { return m_text; }

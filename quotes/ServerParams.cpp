@@ -143,14 +143,14 @@ bool FindParamValue(std::string_view text, std::string_view section, std::string
     for (std::string_view line : lines) {
         if (!inSection) {
             inSection = line.size() == section.size() + 2 && line.front() == '[' &&
-                line.back() == ']' && line.substr(1, section.size()) == section;
+                        line.back() == ']' && line.substr(1, section.size()) == section;
             continue;
         }
         if (IsSectionHeader(line)) {
             // The section ended; a later header of the same name may continue it, and this
             // line may itself be that header.
             inSection = line.size() == section.size() + 2 && line.back() == ']' &&
-                line.substr(1, section.size()) == section;
+                        line.substr(1, section.size()) == section;
             continue;
         }
         std::string_view k, v;

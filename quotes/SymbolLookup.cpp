@@ -9,7 +9,10 @@ namespace tickora {
 
 namespace {
 
-bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsHex(char c)
+{
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 bool IsEscapeAt(std::string_view text, std::size_t i)
 {
@@ -212,18 +215,12 @@ std::vector<LookupExchange> LookupExchanges(std::string_view serverName, int ser
     if (serverName == "Yahoo! UK")
         return {{"All Exchanges", "*"}, {"London", "L"}, {"Paris", "P"}, {"Frankfurt", "F"}};
     if (serverId == 6)
-        return {{"New York Stock Exchange", "NYSE"},
-                {"NASDAQ Stock Market", "NASDAQ"},
-                {"American Stock Exchange", "AMEX"},
-                {"Mutual Funds", "MUTUAL"},
-                {"Money Market Funds", "MONEY"},
-                {"OTC Bulletin Board", "BB"},
-                {"Indices and Indicators", "INDEX"},
-                {"Toronto Stock Exchange", "TSE"},
-                {"Montreal Exchange", "ME"},
-                {"Vancouver Stock Exchange", "VSE"},
-                {"Alberta Stock Exchange", "ASE"},
-                {"Canadian Over-the-Counter", "CANOTC"}};
+        return {{"New York Stock Exchange", "NYSE"}, {"NASDAQ Stock Market", "NASDAQ"},
+                {"American Stock Exchange", "AMEX"}, {"Mutual Funds", "MUTUAL"},
+                {"Money Market Funds", "MONEY"},     {"OTC Bulletin Board", "BB"},
+                {"Indices and Indicators", "INDEX"}, {"Toronto Stock Exchange", "TSE"},
+                {"Montreal Exchange", "ME"},         {"Vancouver Stock Exchange", "VSE"},
+                {"Alberta Stock Exchange", "ASE"},   {"Canadian Over-the-Counter", "CANOTC"}};
     return {};
 }
 

@@ -45,7 +45,10 @@ std::vector<std::string_view> HeaderLines(std::string_view data);
 
 // How a header line is matched: by its whole name before the ':', or (the general client's
 // rule) by its beginning, so "Content-Length" and "Content-Length:" find the same line.
-enum class HeaderMatch { kName, kPrefix };
+enum class HeaderMatch {
+    kName,
+    kPrefix
+};
 
 // The value of the first header line that matches (case-insensitive): the text after its first
 // ':', white space trimmed; nullopt when no header line matches. Never looks into the body.

@@ -123,8 +123,8 @@ CQuoteRequest BuildQuoteRequest(const CQuoteServer& server, const std::vector<CS
     request.nConnectPort = request.bViaProxy ? context.nProxyPort : request.nPort;
 
     const std::string hostText = request.nPort == 80
-        ? request.strHost
-        : request.strHost + ":" + std::to_string(request.nPort);
+                                     ? request.strHost
+                                     : request.strHost + ":" + std::to_string(request.nPort);
     std::string& r = request.strText;
     r = request.bPost ? "POST " : "GET ";
     if (request.bViaProxy)

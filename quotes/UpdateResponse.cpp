@@ -14,13 +14,14 @@
 
 namespace tickora {
 
-
 namespace {
 
 std::string_view TrimView(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -28,7 +29,8 @@ std::string_view TrimView(std::string_view s)
 std::size_t HeaderLineCount(const std::vector<std::string>& lines)
 {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].empty()) return i;
+        if (lines[i].empty())
+            return i;
     }
     return lines.size();
 }
@@ -42,7 +44,8 @@ const std::string* FindHeaderLine(const std::vector<std::string>& lines, std::st
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = AsciiLower(lines[i]).find(needle);
         if (at != std::string::npos) {
-            if (pPos) *pPos = at + needle.size();
+            if (pPos)
+                *pPos = at + needle.size();
             return &lines[i];
         }
     }
@@ -51,15 +54,18 @@ const std::string* FindHeaderLine(const std::vector<std::string>& lines, std::st
 
 }  // namespace
 
-bool CUpdateScheduler::ParseStatusLine(const std::vector<std::string>& lines, int* pCode, std::string& reason)
+bool CUpdateScheduler::ParseStatusLine(const std::vector<std::string>& lines, int* pCode,
+                                       std::string& reason)
 {
     const std::size_t count = HeaderLineCount(lines);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& line = lines[i];
         const std::size_t at = line.find("HTTP/1.");
-        if (at == std::string::npos) continue;
+        if (at == std::string::npos)
+            continue;
         std::size_t pos = at + 7 + 2;  // past the minor version digit and the blank
-        if (pos >= line.size() || !IsAsciiDigit(line[pos])) return false;
+        if (pos >= line.size() || !IsAsciiDigit(line[pos]))
+            return false;
         int code = 0;
         while (pos < line.size() && IsAsciiDigit(line[pos]) && code < 100000)
             code = code * 10 + (line[pos++] - '0');
@@ -79,12 +85,14 @@ bool CUpdateScheduler::HandleAuthChallenge(const std::string& challenge, std::st
         return false;
     }
     const std::size_t at = line.find("ealm=");
-    if (at == std::string::npos) return false;
+    if (at == std::string::npos)
+        return false;
     std::string realm;
     ReadTextValue(line, at + 5, realm);
     SetStatusText(SubstituteArgs(UpdateString(IDS_AUTH_REQUIRED_FOR), {realm}));
     // A prompt is already open (its nested loop delivered this answer): never a second one.
-    if (IsPrompting() || !m_ports.pFrame) return false;
+    if (IsPrompting() || !m_ports.pFrame)
+        return false;
     PromptScope scope(*this);
     return m_ports.pFrame->PromptForCredentials(realm, credentials, target);
 }
@@ -121,20 +129,24 @@ void CUpdateScheduler::OnResponse(CUpdateClient* pClient, const std::vector<std:
                 client.m_bInResponse = false;
             }
         }
-        if (!requeue && m_ports.pParser) m_ports.pParser->ParseQuotePage(client, lines);
+        if (!requeue && m_ports.pParser)
+            m_ports.pParser->ParseQuotePage(client, lines);
         server->m_bCredentialsAccepted = true;
     } else if (code == 401 && server) {
         if (const std::string* challenge = FindHeaderLine(lines, "WWW-Authenticate")) {
             closeOthers();
             if (FindHeaderLine(lines, "Server: InterLock")) {
                 m_firewallServices.insert(server->m_nId);
-                requeue = HandleAuthChallenge(*challenge, m_settings.m_strProxyCredential, "InterLock Firewall");
+                requeue = HandleAuthChallenge(*challenge, m_settings.m_strProxyCredential,
+                                              "InterLock Firewall");
             } else if (!server->m_strCredentials.empty() && server->m_bCredentialsAccepted) {
                 server->m_bCredentialsAccepted = false;
                 requeue = true;
-                SetStatusText(SubstituteArgs(UpdateString(IDS_SKIPPING_AUTHORIZATION), {server->m_strName}));
+                SetStatusText(
+                    SubstituteArgs(UpdateString(IDS_SKIPPING_AUTHORIZATION), {server->m_strName}));
             } else {
-                requeue = HandleAuthChallenge(*challenge, server->m_strCredentials, server->m_strName);
+                requeue =
+                    HandleAuthChallenge(*challenge, server->m_strCredentials, server->m_strName);
                 server->m_bCredentialsAccepted = requeue;
             }
             client.m_bInResponse = false;
@@ -145,7 +157,8 @@ void CUpdateScheduler::OnResponse(CUpdateClient* pClient, const std::vector<std:
     } else if (code == 407) {
         if (const std::string* challenge = FindHeaderLine(lines, "Proxy-Authenticate")) {
             closeOthers();
-            requeue = HandleAuthChallenge(*challenge, m_settings.m_strProxyCredential, "Proxy server");
+            requeue =
+                HandleAuthChallenge(*challenge, m_settings.m_strProxyCredential, "Proxy server");
             client.m_bInResponse = false;
         }
     } else if (code == 500) {
@@ -155,9 +168,11 @@ void CUpdateScheduler::OnResponse(CUpdateClient* pClient, const std::vector<std:
         HoldService(server);  // other server errors: no text, but the same hold
     }
 
-    if (client.m_bInResponse) return;
+    if (client.m_bInResponse)
+        return;
     CloseClient(&client);
-    if (requeue) RequeueSymbols(collected);
+    if (requeue)
+        RequeueSymbols(collected);
     if (!DispatchNextUpdate() && m_queue.empty() && m_active.empty() && m_settings.m_bAutoResort)
         m_doc.UpdateAllViews(nullptr, HINT_RESORT);
 }

@@ -13,15 +13,16 @@
 
 namespace tickora {
 
-CUpdateScheduler::CUpdateScheduler(CQuotewellDoc& doc, CSettings& settings, CQuoteServerList& servers,
-                                   IUpdateClientFactory& factory, const IClock& clock)
+CUpdateScheduler::CUpdateScheduler(CQuotewellDoc& doc, CSettings& settings,
+                                   CQuoteServerList& servers, IUpdateClientFactory& factory,
+                                   const IClock& clock)
     : m_doc(doc), m_settings(settings), m_servers(servers), m_factory(factory), m_clock(clock)
-{
-}
+{}
 
 CUpdateScheduler::~CUpdateScheduler()
 {
-    for (auto& client : m_active) client->CloseSocket();
+    for (auto& client : m_active)
+        client->CloseSocket();
 }
 
 void CUpdateScheduler::SetStatusText(std::string_view text) const
@@ -37,7 +38,8 @@ int CUpdateScheduler::MaxConnections() const
 int CUpdateScheduler::EffectiveServerId(const CStockInfo* pSymbol) const
 {
     const int id = pSymbol->m_nQuoteServer;
-    if (id != -1 && m_servers.FindServerById(id) >= 0) return id;
+    if (id != -1 && m_servers.FindServerById(id) >= 0)
+        return id;
     return m_settings.m_nQuoteServer;
 }
 
@@ -54,7 +56,8 @@ CQuoteRequestContext CUpdateScheduler::RequestContext(const CQuoteServer& server
     context.nProxyPort = m_settings.m_nProxyPort;
     context.strProxyCredential = m_settings.m_strProxyCredential;
     context.bFirewallAsked = m_firewallServices.count(server.m_nId) > 0;
-    if (m_ports.pFrame) context.strVersionText = m_ports.pFrame->VersionText();
+    if (m_ports.pFrame)
+        context.strVersionText = m_ports.pFrame->VersionText();
     return context;
 }
 
@@ -62,18 +65,22 @@ CQuoteRequestContext CUpdateScheduler::RequestContext(const CQuoteServer& server
 
 void CUpdateScheduler::QueueSymbol(CStockInfo* pSymbol)
 {
-    if (!pSymbol || pSymbol->IsCash()) return;
-    if (m_inRequest.count(pSymbol) || m_queued.count(pSymbol)) return;
+    if (!pSymbol || pSymbol->IsCash())
+        return;
+    if (m_inRequest.count(pSymbol) || m_queued.count(pSymbol))
+        return;
     pSymbol->m_tQueued = Now();
     m_queue.push_back(pSymbol);
     m_queued.insert(pSymbol);
-    if (m_ports.pNetwork && !m_ports.pNetwork->IsNetworkUp()) m_ports.pNetwork->RequestConnect();
+    if (m_ports.pNetwork && !m_ports.pNetwork->IsNetworkUp())
+        m_ports.pNetwork->RequestConnect();
 }
 
 void CUpdateScheduler::QueueAllSymbols()
 {
     for (CStockInfo* s : m_doc.GetSymbols()) {
-        if (s->m_nUpdateMode != 0 && !s->IsCash() && !s->m_bRequestPending) QueueSymbol(s);
+        if (s->m_nUpdateMode != 0 && !s->IsCash() && !s->m_bRequestPending)
+            QueueSymbol(s);
     }
 }
 
@@ -81,10 +88,13 @@ void CUpdateScheduler::QueueDueSymbols()
 {
     const Time64 now = Now();
     for (CStockInfo* s : m_doc.GetSymbols()) {
-        if (s->m_nUpdateMode == 0 || s->m_bRequestPending) continue;
+        if (s->m_nUpdateMode == 0 || s->m_bRequestPending)
+            continue;
         const Time64 t = GetNextUpdateTime(s);
-        if (t == 0 || t > now) continue;
-        if (s->m_bError) s->m_tError = now;  // the next retry counts from this attempt
+        if (t == 0 || t > now)
+            continue;
+        if (s->m_bError)
+            s->m_tError = now;  // the next retry counts from this attempt
         QueueSymbol(s);
     }
 }
@@ -94,17 +104,21 @@ int CUpdateScheduler::GetUpdateInterval(const CStockInfo* pSymbol) const
     const CQuoteServer* server = m_servers.GetServerById(
         pSymbol->m_nQuoteServer == -1 ? m_settings.m_nQuoteServer : pSymbol->m_nQuoteServer);
     const int m = server ? server->m_nMu : 5;
-    const int n = pSymbol->m_nUpdateMode == 1 ? pSymbol->m_nUpdateInterval : m_settings.m_nUpdateInterval;
+    const int n =
+        pSymbol->m_nUpdateMode == 1 ? pSymbol->m_nUpdateInterval : m_settings.m_nUpdateInterval;
     return 60 * std::max(m, n);
 }
 
 Time64 CUpdateScheduler::GetNextUpdateTime(const CStockInfo* pSymbol) const
 {
-    if (pSymbol->m_nUpdateMode == 0) return 0;
-    if (m_settings.m_bUpdateCurrentCategory && !pSymbol->IsInView(static_cast<std::uint16_t>(m_doc.m_nCurrentView)))
+    if (pSymbol->m_nUpdateMode == 0)
+        return 0;
+    if (m_settings.m_bUpdateCurrentCategory &&
+        !pSymbol->IsInView(static_cast<std::uint16_t>(m_doc.m_nCurrentView)))
         return 0;
     if (pSymbol->m_bError) {
-        if (m_settings.m_nUpdateUnknown == 0) return 0;
+        if (m_settings.m_nUpdateUnknown == 0)
+            return 0;
         return pSymbol->m_tError + Time64{60} * m_settings.m_nUpdateUnknown;
     }
     return pSymbol->m_tLastUpdate + GetUpdateInterval(pSymbol);
@@ -115,21 +129,25 @@ CStockInfo* CUpdateScheduler::GetNextDueSymbol(int* pSeconds) const
     CStockInfo* best = nullptr;
     Time64 bestTime = 0;
     for (CStockInfo* s : m_doc.GetSymbols()) {
-        if (s->IsCash() || s->m_nUpdateMode == 0 || s->m_bRequestPending) continue;
+        if (s->IsCash() || s->m_nUpdateMode == 0 || s->m_bRequestPending)
+            continue;
         const Time64 t = GetNextUpdateTime(s);
-        if (t == 0) continue;
+        if (t == 0)
+            continue;
         if (!best || t < bestTime) {
             best = s;
             bestTime = t;
         }
     }
-    if (best && pSeconds) *pSeconds = static_cast<int>(bestTime - Now());
+    if (best && pSeconds)
+        *pSeconds = static_cast<int>(bestTime - Now());
     return best;
 }
 
 int CUpdateScheduler::FindInQueue(const CStockInfo* pSymbol) const
 {
-    if (!m_queued.count(pSymbol)) return -1;
+    if (!m_queued.count(pSymbol))
+        return -1;
     const auto it = std::find(m_queue.begin(), m_queue.end(), pSymbol);
     return static_cast<int>(it - m_queue.begin());
 }
@@ -142,7 +160,8 @@ void CUpdateScheduler::EmptyQueue()
 
 void CUpdateScheduler::RemoveFromQueue(CStockInfo* pSymbol)
 {
-    if (!m_queued.erase(pSymbol)) return;
+    if (!m_queued.erase(pSymbol))
+        return;
     m_queue.erase(std::remove(m_queue.begin(), m_queue.end(), pSymbol), m_queue.end());
 }
 
@@ -163,7 +182,8 @@ void CUpdateScheduler::CollectPendingSymbols(std::vector<CStockInfo*>& out) cons
 void CUpdateScheduler::RequeueSymbols(const std::vector<CStockInfo*>& symbols)
 {
     for (CStockInfo* s : symbols) {
-        if (s) QueueSymbol(s);
+        if (s)
+            QueueSymbol(s);
     }
 }
 
@@ -189,8 +209,10 @@ int CUpdateScheduler::CollectCashSymbols(std::vector<CStockInfo*>& out) const
 
 bool CUpdateScheduler::DispatchNextUpdate()
 {
-    if (!m_ports.pNetwork || !m_ports.pNetwork->IsSocketsStarted() || m_queue.empty()) return false;
-    if (IsPrompting()) return false;  // a prompt's nested loop must not start requests
+    if (!m_ports.pNetwork || !m_ports.pNetwork->IsSocketsStarted() || m_queue.empty())
+        return false;
+    if (IsPrompting())
+        return false;  // a prompt's nested loop must not start requests
     if (!m_ports.pNetwork->IsNetworkUp()) {
         m_ports.pNetwork->ReconnectNetwork();
         return false;
@@ -200,7 +222,8 @@ bool CUpdateScheduler::DispatchNextUpdate()
     } else {
         // One symbol per request holds a failed service just as batching does; without this
         // a server that resets every connection would be asked again on every tick.
-        if (IsServiceHeld(EffectiveServerId(m_queue.front()))) return false;
+        if (IsServiceHeld(EffectiveServerId(m_queue.front())))
+            return false;
         CStockInfo* head = m_queue.front();
         m_queue.erase(m_queue.begin());
         m_queued.erase(head);
@@ -211,7 +234,8 @@ bool CUpdateScheduler::DispatchNextUpdate()
 
 bool CUpdateScheduler::ScheduleUpdates()
 {
-    if (m_queue.empty()) return false;
+    if (m_queue.empty())
+        return false;
     const int serviceId = EffectiveServerId(m_queue.front());
     CQuoteServer* server = m_servers.GetServerById(serviceId);
     if (!server) {
@@ -220,7 +244,8 @@ bool CUpdateScheduler::ScheduleUpdates()
         m_queue.erase(m_queue.begin());
         return false;
     }
-    if (IsServiceHeld(serviceId)) return false;  // the whole queue waits
+    if (IsServiceHeld(serviceId))
+        return false;  // the whole queue waits
 
     const std::size_t limit = static_cast<std::size_t>(std::max(1, server->m_nMms));
     std::vector<CStockInfo*> batch;
@@ -235,13 +260,15 @@ bool CUpdateScheduler::ScheduleUpdates()
         }
     }
     m_queue.erase(keep, m_queue.end());
-    if (batch.empty()) return false;
+    if (batch.empty())
+        return false;
     const std::size_t before = m_active.size() + m_finished.size();
     if (server->m_nMms > 1)
         StartBatchUpdate(std::move(batch));
     else
         StartUpdate(batch.front());
-    return m_active.size() + m_finished.size() > before;  // a client that failed at once started too
+    return m_active.size() + m_finished.size() >
+           before;  // a client that failed at once started too
 }
 
 CUpdateClient* CUpdateScheduler::CreateActiveClient()
@@ -263,14 +290,16 @@ void CUpdateScheduler::InsertAtHead(const std::vector<CStockInfo*>& symbols)
 {
     std::vector<CStockInfo*> fresh;
     for (CStockInfo* s : symbols) {
-        if (m_queued.insert(s).second) fresh.push_back(s);
+        if (m_queued.insert(s).second)
+            fresh.push_back(s);
     }
     m_queue.insert(m_queue.begin(), fresh.begin(), fresh.end());
 }
 
 void CUpdateScheduler::StartUpdate(CStockInfo* pSymbol)
 {
-    if (!pSymbol) return;
+    if (!pSymbol)
+        return;
     if (pSymbol->m_bRequestPending || static_cast<int>(m_active.size()) >= MaxConnections()) {
         InsertAtHead({pSymbol});
         return;
@@ -284,12 +313,14 @@ void CUpdateScheduler::StartUpdate(CStockInfo* pSymbol)
 
 void CUpdateScheduler::StartBatchUpdate(std::vector<CStockInfo*> symbols)
 {
-    if (symbols.empty()) return;
+    if (symbols.empty())
+        return;
     if (static_cast<int>(m_active.size()) >= MaxConnections()) {
         InsertAtHead(symbols);
         return;
     }
-    for (CStockInfo* s : symbols) SetPending(s, true);
+    for (CStockInfo* s : symbols)
+        SetPending(s, true);
     CUpdateClient* client = CreateActiveClient();
     for (CStockInfo* s : symbols) {
         client->AddRequestSymbol(s);
@@ -311,7 +342,8 @@ void CUpdateScheduler::ReleaseSymbols(CUpdateClient& client)
 {
     for (CStockInfo* s : client.RequestSymbols()) {
         const auto it = m_inRequest.find(s);
-        if (it != m_inRequest.end() && it->second == &client) m_inRequest.erase(it);
+        if (it != m_inRequest.end() && it->second == &client)
+            m_inRequest.erase(it);
         SetPending(s, false);
     }
 }
@@ -320,7 +352,8 @@ bool CUpdateScheduler::CloseClient(CUpdateClient* pClient)
 {
     const auto it = std::find_if(m_active.begin(), m_active.end(),
                                  [pClient](const auto& c) { return c.get() == pClient; });
-    if (it == m_active.end() || pClient->m_bInResponse) return false;
+    if (it == m_active.end() || pClient->m_bInResponse)
+        return false;
     std::unique_ptr<CUpdateClient> owned = std::move(*it);
     m_active.erase(it);
     ReleaseSymbols(*owned);
@@ -333,7 +366,8 @@ void CUpdateScheduler::CloseAllClients()
 {
     std::size_t i = 0;
     while (i < m_active.size()) {
-        if (!CloseClient(m_active[i].get())) ++i;
+        if (!CloseClient(m_active[i].get()))
+            ++i;
     }
 }
 
@@ -345,13 +379,15 @@ bool CUpdateScheduler::IsServiceHeld(int nServerId) const
 
 void CUpdateScheduler::HoldService(CQuoteServer* pServer)
 {
-    if (pServer) pServer->m_tLastFailure = Now();
+    if (pServer)
+        pServer->m_tLastFailure = Now();
 }
 
 Time64 RequestDeadlineSeconds(int nInactivityTimeout)
 {
     const Time64 timeout = std::max(1, nInactivityTimeout);
-    return std::max(timeout, std::min(timeout * kRequestDeadlineTimeouts, kRequestDeadlineCapSeconds));
+    return std::max(timeout,
+                    std::min(timeout * kRequestDeadlineTimeouts, kRequestDeadlineCapSeconds));
 }
 
 void CUpdateScheduler::CheckTimeouts(int nSeconds)
@@ -366,7 +402,8 @@ void CUpdateScheduler::CheckTimeouts(int nSeconds)
         if ((silent || overdue) && !client->m_bInResponse) {
             SetStatusText(UpdateString(IDS_REQUEST_TIMED_OUT));
             HoldService(client->m_pServer);  // a silent server is a failed exchange too
-            if (CloseClient(client)) continue;
+            if (CloseClient(client))
+                continue;
         }
         ++i;
     }
@@ -377,8 +414,10 @@ void CUpdateScheduler::DeleteFinishedClients(int nMinAgeSeconds)
     const Time64 now = Now();
     while (!m_finished.empty()) {
         const CUpdateClient& head = *m_finished.front();
-        if (head.m_nHandlerDepth > 0) break;  // still inside its own notification
-        if (nMinAgeSeconds > 0 && now - head.m_tLastActivity < nMinAgeSeconds) break;
+        if (head.m_nHandlerDepth > 0)
+            break;  // still inside its own notification
+        if (nMinAgeSeconds > 0 && now - head.m_tLastActivity < nMinAgeSeconds)
+            break;
         m_finished.erase(m_finished.begin());
     }
 }
@@ -386,10 +425,12 @@ void CUpdateScheduler::DeleteFinishedClients(int nMinAgeSeconds)
 void CUpdateScheduler::TouchActivity(CUpdateClient& client)
 {
     client.m_tLastActivity = Now();
-    if (m_ports.pNetwork) m_ports.pNetwork->NoteNetworkActivity(client.m_tLastActivity);
+    if (m_ports.pNetwork)
+        m_ports.pNetwork->NoteNetworkActivity(client.m_tLastActivity);
 }
 
-void CUpdateScheduler::FailRequest(CUpdateClient& client, unsigned nMessageId, std::string_view connectHost)
+void CUpdateScheduler::FailRequest(CUpdateClient& client, unsigned nMessageId,
+                                   std::string_view connectHost)
 {
     SetStatusText(SubstituteArgs(UpdateString(nMessageId), {connectHost}));
     HoldService(client.m_pServer);
@@ -399,7 +440,8 @@ void CUpdateScheduler::FailRequest(CUpdateClient& client, unsigned nMessageId, s
 
 void CUpdateScheduler::ConnectionSucceeded(CUpdateClient& client)
 {
-    if (client.m_pServer) client.m_pServer->m_tLastFailure = 0;
+    if (client.m_pServer)
+        client.m_pServer->m_tLastFailure = 0;
 }
 
 }  // namespace tickora

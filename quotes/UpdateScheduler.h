@@ -141,11 +141,7 @@ public:
     // dispatches and no second prompt opens. The session's dial-up prompt uses the same scope.
     class PromptScope {
     public:
-        explicit PromptScope(CUpdateScheduler& s)
-            : m_s(s)
-        {
-            ++m_s.m_nPromptDepth;
-        }
+        explicit PromptScope(CUpdateScheduler& s) : m_s(s) { ++m_s.m_nPromptDepth; }
         ~PromptScope() { --m_s.m_nPromptDepth; }
         PromptScope(const PromptScope&) = delete;
         PromptScope& operator=(const PromptScope&) = delete;

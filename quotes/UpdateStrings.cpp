@@ -75,7 +75,8 @@ std::string_view UpdateString(unsigned nId)
 {
     const auto it = std::lower_bound(kTexts.begin(), kTexts.end(), nId,
                                      [](const Entry& e, unsigned id) { return e.nId < id; });
-    if (it != kTexts.end() && it->nId == nId) return it->text;
+    if (it != kTexts.end() && it->nId == nId)
+        return it->text;
     return LoadString(nId);
 }
 

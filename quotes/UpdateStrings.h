@@ -9,7 +9,7 @@
 namespace tickora {
 
 enum : unsigned {
-    IDS_ENTER_AUTHENTICATION = 139,   // "Enter authentication for %s:"
+    IDS_ENTER_AUTHENTICATION = 139,  // "Enter authentication for %s:"
     IDS_WAITING_FOR_NETWORK = 157,
     IDS_DIALUP_NETWORKING = 172,
     IDS_AUTHENTICATION_REQUIRED = 176,  // the dialog's caption
@@ -18,7 +18,7 @@ enum : unsigned {
     IDS_UNKNOWN_AUTH_TYPE = 503,
     IDS_RAS_INACTIVITY_CLOSE = 528,
     IDS_INVALID_RESPONSE = 529,
-    IDS_RAS_STATE_FIRST = 800,        // 800-827: dial-up connection states
+    IDS_RAS_STATE_FIRST = 800,  // 800-827: dial-up connection states
     IDS_CONNECTING_TO = 1001,
     IDS_SENDING_REQUEST = 1002,
     IDS_RECEIVED = 1003,
@@ -31,7 +31,7 @@ enum : unsigned {
     IDS_STOPPED = 1015,
     IDS_SENDING = 1016,
     IDS_RECEIVE_FAILED = 1017,
-    IDS_IDLE = 57345,                 // the framework's idle prompt
+    IDS_IDLE = 57345,  // the framework's idle prompt
 };
 
 // The text of a number of this table; empty for a number it does not hold.

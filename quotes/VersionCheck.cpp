@@ -35,7 +35,10 @@ constexpr Text kTexts[] = {
     {IDS_VERSION_ERROR_FIELD, "Error: %s"},
 };
 
-std::string Shown(std::int64_t code) { return FormatVersionCode(VersionCodeText(code)); }
+std::string Shown(std::int64_t code)
+{
+    return FormatVersionCode(VersionCodeText(code));
+}
 
 std::string Fill(unsigned id, std::initializer_list<std::string_view> args)
 {
@@ -43,18 +46,22 @@ std::string Fill(unsigned id, std::initializer_list<std::string_view> args)
 }
 
 // A field whose value reads as a version code.
-std::optional<std::int64_t> VersionField(const std::vector<std::string>& lines, std::string_view name)
+std::optional<std::int64_t> VersionField(const std::vector<std::string>& lines,
+                                         std::string_view name)
 {
     std::string value;
-    if (!GetResponseField(lines, name, value)) return std::nullopt;
+    if (!GetResponseField(lines, name, value))
+        return std::nullopt;
     return ParseVersionAnswer(value);
 }
 
 // A field whose value is a web address; anything else from the server is no address.
-std::optional<std::string> AddressField(const std::vector<std::string>& lines, std::string_view name)
+std::optional<std::string> AddressField(const std::vector<std::string>& lines,
+                                        std::string_view name)
 {
     std::string value;
-    if (!GetResponseField(lines, name, value) || !IsWebAddress(value)) return std::nullopt;
+    if (!GetResponseField(lines, name, value) || !IsWebAddress(value))
+        return std::nullopt;
     return value;
 }
 
@@ -63,11 +70,13 @@ std::optional<std::string> AddressField(const std::vector<std::string>& lines, s
 std::string_view VersionString(unsigned nId)
 {
     for (const Text& t : kTexts)
-        if (t.id == nId) return t.text;
+        if (t.id == nId)
+            return t.text;
     return {};
 }
 
-std::map<std::string, std::string> VersionQueryFields(bool bFirstQuery, std::string_view productName)
+std::map<std::string, std::string> VersionQueryFields(bool bFirstQuery,
+                                                      std::string_view productName)
 {
     return {{"Query", bFirstQuery ? "ProductInfoAuto" : "ProductInfoManual"},
             {"ProductName", std::string(productName)},
@@ -77,7 +86,8 @@ std::map<std::string, std::string> VersionQueryFields(bool bFirstQuery, std::str
 std::string BuildVersionQueryBody(const std::map<std::string, std::string>& fields)
 {
     std::string body;
-    for (const auto& [name, value] : fields) body += name + ": " + value + "\n";
+    for (const auto& [name, value] : fields)
+        body += name + ": " + value + "\n";
     return body;
 }
 
@@ -86,8 +96,10 @@ bool GetResponseField(const std::vector<std::string>& lines, std::string_view na
 {
     for (const std::string& line : lines) {
         const std::size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        if (TrimAscii(std::string_view(line).substr(0, colon)) != name) continue;
+        if (colon == std::string::npos)
+            continue;
+        if (TrimAscii(std::string_view(line).substr(0, colon)) != name)
+            continue;
         value = std::string(TrimAscii(std::string_view(line).substr(colon + 1)));
         return true;
     }
@@ -96,10 +108,12 @@ bool GetResponseField(const std::vector<std::string>& lines, std::string_view na
 
 std::optional<std::int64_t> ParseVersionAnswer(std::string_view text)
 {
-    if (text.empty() || text.size() > 8) return std::nullopt;
+    if (text.empty() || text.size() > 8)
+        return std::nullopt;
     std::int64_t v = 0;
     for (char c : text) {
-        if (!IsAsciiDigit(c)) return std::nullopt;
+        if (!IsAsciiDigit(c))
+            return std::nullopt;
         v = v * 10 + (c - '0');
     }
     return v;
@@ -122,7 +136,8 @@ VersionCheckResult CheckVersions(const std::vector<std::string>& lines, std::str
         if (AddressField(lines, "ReleaseURL1")) {
             for (int n = 1;; ++n) {
                 const auto url = AddressField(lines, "ReleaseURL" + std::to_string(n));
-                if (!url) break;
+                if (!url)
+                    break;
                 r.locations.push_back(*url);
             }
         } else if (auto url = AddressField(lines, "ReleaseURL")) {
@@ -136,17 +151,21 @@ VersionCheckResult CheckVersions(const std::vector<std::string>& lines, std::str
         if (test && *test > own) {
             r.text = Fill(IDS_WIZARD_LATEST, {"test", appName, Shown(*test), Shown(own)});
             r.checkText = Fill(IDS_WIZARD_DOWNLOAD_NOW, {appName, Shown(*test)});
-            if (auto url = AddressField(lines, "TestURL")) r.releaseAddress = *url;
+            if (auto url = AddressField(lines, "TestURL"))
+                r.releaseAddress = *url;
         } else {
-            r.text = Fill(*release < own ? IDS_WIZARD_PRERELEASE : IDS_WIZARD_UP_TO_DATE, {appName});
+            r.text =
+                Fill(*release < own ? IDS_WIZARD_PRERELEASE : IDS_WIZARD_UP_TO_DATE, {appName});
             if (const auto dat = VersionField(lines, "DatVersion")) {
                 const std::string_view name = VersionString(IDS_WIZARD_SERVER_PARAMS);
                 if (*dat == installedDat) {
                     r.text += Fill(IDS_WIZARD_UP_TO_DATE, {name});
                 } else if (*dat > installedDat) {
-                    r.text += Fill(IDS_WIZARD_LATEST, {"release", name, Shown(*dat), Shown(installedDat)});
+                    r.text += Fill(IDS_WIZARD_LATEST,
+                                   {"release", name, Shown(*dat), Shown(installedDat)});
                     r.checkText = Fill(IDS_WIZARD_DOWNLOAD_NOW, {name, Shown(*dat)});
-                    if (auto url = AddressField(lines, "DatURL")) r.serverParamsAddress = *url;
+                    if (auto url = AddressField(lines, "DatURL"))
+                        r.serverParamsAddress = *url;
                 } else {
                     r.text += Fill(IDS_WIZARD_PRERELEASE, {name});
                 }
@@ -154,8 +173,10 @@ VersionCheckResult CheckVersions(const std::vector<std::string>& lines, std::str
         }
     }
     std::string message;
-    if (GetResponseField(lines, "Message", message)) r.text += message;
-    r.showCheck = !r.releaseAddress.empty() || !r.serverParamsAddress.empty() || !r.locations.empty();
+    if (GetResponseField(lines, "Message", message))
+        r.text += message;
+    r.showCheck =
+        !r.releaseAddress.empty() || !r.serverParamsAddress.empty() || !r.locations.empty();
     return r;
 }
 

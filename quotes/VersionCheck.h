@@ -18,7 +18,8 @@ inline constexpr const char* kProductId = "TKR";
 
 // The query's fields: "Query" (ProductInfoAuto for the first query ever, else
 // ProductInfoManual), "ProductName" and "ProductID".
-std::map<std::string, std::string> VersionQueryFields(bool bFirstQuery, std::string_view productName);
+std::map<std::string, std::string> VersionQueryFields(bool bFirstQuery,
+                                                      std::string_view productName);
 // The POST body: a "name: value" line, ended by a bare LF, for each field.
 std::string BuildVersionQueryBody(const std::map<std::string, std::string>& fields);
 
@@ -34,9 +35,9 @@ std::optional<std::int64_t> ParseVersionAnswer(std::string_view text);
 
 // What the second wizard page shows after a query.
 struct VersionCheckResult {
-    bool answered = false;             // a "ReleaseVersion" that reads as a code
-    std::string text;                  // the results text
-    std::string checkText;             // the download offer's text; empty: none made
+    bool answered = false;  // a "ReleaseVersion" that reads as a code
+    std::string text;       // the results text
+    std::string checkText;  // the download offer's text; empty: none made
     bool checkTicked = true;
     bool checkEnabled = true;
     bool showCheck = false;

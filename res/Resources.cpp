@@ -7,7 +7,10 @@
 #include <QString>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void InitTickoraResources() { Q_INIT_RESOURCE(tickora); }
+static void InitTickoraResources()
+{
+    Q_INIT_RESOURCE(tickora);
+}
 
 namespace tickora::res {
 

@@ -15,16 +15,17 @@ enum AlertType : int {
 };
 
 struct AlertSettings {
-    int type = ALERT_NONE;   // "alert_type"
-    int frequency = 0;       // "alert_frequency": 0 once, 1 repeat (beep and wave)
-    int frequencySec = 60;   // "alert_frequency_sec"
+    int type = ALERT_NONE;  // "alert_type"
+    int frequency = 0;      // "alert_frequency": 0 once, 1 repeat (beep and wave)
+    int frequencySec = 60;  // "alert_frequency_sec"
 };
 
 class CAlertState {
 public:
     struct Change {
-        bool fire = false;         // run the alert action now
-        bool stopFlashing = false; // the last alert went away while flashing: restore window and tray
+        bool fire = false;  // run the alert action now
+        bool stopFlashing =
+            false;  // the last alert went away while flashing: restore window and tray
     };
 
     // A symbol entered (raised) or left the alert state.

@@ -10,13 +10,16 @@
 namespace tickora {
 
 struct CAppCommandLineInfo {
-    enum class ShellCommand { FileNew, FileOpen };
+    enum class ShellCommand {
+        FileNew,
+        FileOpen
+    };
 
     ShellCommand nShellCommand = ShellCommand::FileNew;
     std::string strFileName;
-    bool bOffline = false;  // "offline" or "stop"
-    bool bDialup = false;   // "dialup"
-    bool bLan = false;      // "lan"
+    bool bOffline = false;             // "offline" or "stop"
+    bool bDialup = false;              // "dialup"
+    bool bLan = false;                 // "lan"
     std::vector<std::string> ignored;  // switches nobody knows (Qt's own are taken before)
 };
 

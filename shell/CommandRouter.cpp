@@ -29,7 +29,10 @@ unsigned CommandOf(const QAction* a)
     return a ? a->property(kCommandProperty).toUInt() : 0u;
 }
 
-QString MenuText(const char* stored) { return FromAnsi(stored); }
+QString MenuText(const char* stored)
+{
+    return FromAnsi(stored);
+}
 
 }  // namespace
 
@@ -83,7 +86,10 @@ void CCommandRouter::SetActivePane(std::function<ICmdTarget*()> activePane)
     m_activePane = std::move(activePane);
 }
 
-void CCommandRouter::AddTarget(ICmdTarget* target) { m_targets.push_back(target); }
+void CCommandRouter::AddTarget(ICmdTarget* target)
+{
+    m_targets.push_back(target);
+}
 
 void CCommandRouter::RemoveTarget(ICmdTarget* target)
 {

@@ -29,21 +29,18 @@ const CommandDef kCommands[] = {
     {CMD(ID_APP_EXIT), "Quit the application", "Exit", nullptr},
     // Edit
     {CMD(ID_EDIT_CUT), "Cut the selection and put it on the Clipboard", "Cut", "cut"},
-    {CMD(ID_EDIT_COPY), "Copy the selection and put it on the Clipboard", "Copy",
-     "copy"},
+    {CMD(ID_EDIT_COPY), "Copy the selection and put it on the Clipboard", "Copy", "copy"},
     {CMD(ID_EDIT_PASTE), "Insert Clipboard contents", "Paste", "paste"},
     {CMD(ID_EDIT_UNDO), "Undo the last action", "Undo", nullptr},
     {CMD(ID_EDIT_SELECTALL), "Select all symbols", "Select All", nullptr},
     {CMD(ID_EDIT_FIND), "Find a symbol", "Find", nullptr},
     {CMD(ID_EDIT_FINDNEXT), "Find the next occurence of specified text", "Find Next", nullptr},
     // Symbol
-    {CMD(ID_SYMBOL_LOOKUP), "Look up a symbol by company name", "Symbol Lookup",
-     "lookup"},
+    {CMD(ID_SYMBOL_LOOKUP), "Look up a symbol by company name", "Symbol Lookup", "lookup"},
     {CMD(ID_SYMBOL_NEW), "Add a new symbol", "New Symbol", nullptr},
     {CMD(ID_SYMBOL_DELETE), "Delete the selected symbols", "Delete", nullptr},
     {CMD(ID_SYMBOL_RENAME), "Rename the selected symbol", "Rename", nullptr},
-    {CMD(ID_SYMBOL_UPDATESELECTED), "Update the selected stock prices", "Update Selected",
-     nullptr},
+    {CMD(ID_SYMBOL_UPDATESELECTED), "Update the selected stock prices", "Update Selected", nullptr},
     {CMD(ID_SYMBOL_UPDATEALL), "Update all stock prices", "Update All", "update"},
     {CMD(ID_SYMBOL_CLEARALERT), "Clear the price alert of the selected symbols", "Clear Alert",
      nullptr},
@@ -52,8 +49,8 @@ const CommandDef kCommands[] = {
     {CMD(ID_SYMBOL_ENTERPURCHASE), "Record a purchase of the selected symbol", "Enter Purchase",
      nullptr},
     {CMD(ID_SYMBOL_ENTERSALE), "Record a sale of the selected symbol", "Enter Sale", nullptr},
-    {CMD(ID_GRAPH_INTRADAY), "Chart the intraday prices of the selected symbol",
-     "Intraday Graph", "graph-intraday"},
+    {CMD(ID_GRAPH_INTRADAY), "Chart the intraday prices of the selected symbol", "Intraday Graph",
+     "graph-intraday"},
     {CMD(ID_GRAPH_ENDOFDAY), "Chart the end-of-day history of the selected symbol",
      "End of Day Graph", "graph-endofday"},
     {CMD(ID_GRAPH_ALLOCATION), "Chart the asset allocation of the portfolio", "Allocation Graph",
@@ -68,8 +65,7 @@ const CommandDef kCommands[] = {
      nullptr},
     // View
     {CMD(ID_CATEGORY_NEW), "Create a new category", "New Category", "category-new"},
-    {CMD(ID_CATEGORY_DELETE), "Delete the selected category", "Delete Category",
-     "category-delete"},
+    {CMD(ID_CATEGORY_DELETE), "Delete the selected category", "Delete Category", "category-delete"},
     {CMD(ID_CATEGORY_RENAME), "Rename the selected category", "Rename Category", nullptr},
     {CMD(ID_CATEGORY_EXPORT), "Export category to text file using default parameters",
      "Export Category", "category-export"},
@@ -88,15 +84,14 @@ const CommandDef kCommands[] = {
     {CMD(ID_PREV_PANE), "Switch back to the previous window pane", "Previous Pane", nullptr},
     // Options
     {CMD(ID_OPTIONS_PREFERENCES), "Change the program's preferences", "Preferences", nullptr},
-    {CMD(ID_VIEW_TOOLBAR), "Show or hide the standard toolbar", "Toggle Standard Toolbar",
+    {CMD(ID_VIEW_TOOLBAR), "Show or hide the standard toolbar", "Toggle Standard Toolbar", nullptr},
+    {CMD(ID_OPTIONS_NETWORKTOOLBAR), "Show or hide the network toolbar", "Toggle Network Toolbar",
      nullptr},
-    {CMD(ID_OPTIONS_NETWORKTOOLBAR), "Show or hide the network toolbar",
-     "Toggle Network Toolbar", nullptr},
     {CMD(ID_OPTIONS_SYMBOLTOOLBAR), "Show or hide the symbol toolbar", "Toggle Symbol Toolbar",
      nullptr},
     {CMD(ID_VIEW_STATUS_BAR), "Show or hide the status bar", "Toggle Status Bar", nullptr},
-    {CMD(ID_OPTIONS_ALWAYSONTOP), "Keep the main window in front of other windows",
-     "Always on Top", nullptr},
+    {CMD(ID_OPTIONS_ALWAYSONTOP), "Keep the main window in front of other windows", "Always on Top",
+     nullptr},
     // Network
     {CMD(ID_NETWORK_STOP), "Stop network operations", "Stop", "stop"},
     {CMD(ID_NETWORK_GO), "Resume network operations", "Go", "go"},
@@ -267,21 +262,33 @@ const AcceleratorDef kAccelerators[] = {
 };
 
 const ToolBarSlot kStandardBar[] = {
-    {ID_FILE_NEW}, {ID_FILE_OPEN}, {ID_FILE_SAVE}, {0},
-    {ID_EDIT_CUT}, {ID_EDIT_COPY}, {ID_EDIT_PASTE}, {0},
+    {ID_FILE_NEW},   {ID_FILE_OPEN}, {ID_FILE_SAVE},    {0},
+    {ID_EDIT_CUT},   {ID_EDIT_COPY}, {ID_EDIT_PASTE},   {0},
     {ID_FILE_PRINT}, {ID_APP_ABOUT}, {ID_CONTEXT_HELP}, {ID_HELP_UPDATEWIZARD},
 };
 
 const ToolBarSlot kSymbolBar[] = {
-    {ID_GRAPH_INTRADAY}, {ID_GRAPH_ENDOFDAY}, {ID_GRAPH_ALLOCATION}, {ID_SYMBOL_NEWS}, {0},
-    {ID_VIEW_PROPERTIES}, {0},
-    {ID_SYMBOL_CATEGORYCOMBO, 130}, {0},
-    {ID_CATEGORY_NEW}, {ID_CATEGORY_DELETE}, {ID_CATEGORY_EXPORT},
+    {ID_GRAPH_INTRADAY},
+    {ID_GRAPH_ENDOFDAY},
+    {ID_GRAPH_ALLOCATION},
+    {ID_SYMBOL_NEWS},
+    {0},
+    {ID_VIEW_PROPERTIES},
+    {0},
+    {ID_SYMBOL_CATEGORYCOMBO, 130},
+    {0},
+    {ID_CATEGORY_NEW},
+    {ID_CATEGORY_DELETE},
+    {ID_CATEGORY_EXPORT},
 };
 
 const ToolBarSlot kNetworkBar[] = {
-    {ID_SYMBOL_UPDATEALL}, {ID_NETWORK_STOP}, {ID_NETWORK_GO}, {0},
-    {ID_NETWORK_SERVERCOMBO, 160}, {0},
+    {ID_SYMBOL_UPDATEALL},
+    {ID_NETWORK_STOP},
+    {ID_NETWORK_GO},
+    {0},
+    {ID_NETWORK_SERVERCOMBO, 160},
+    {0},
     {ID_SYMBOL_LOOKUP},
 };
 
@@ -294,7 +301,10 @@ const TrayMenuDef kTrayMenu[] = {
 
 }  // namespace
 
-std::span<const CommandDef> Commands() { return kCommands; }
+std::span<const CommandDef> Commands()
+{
+    return kCommands;
+}
 
 const CommandDef* FindCommand(unsigned id)
 {
@@ -304,12 +314,30 @@ const CommandDef* FindCommand(unsigned id)
     return nullptr;
 }
 
-std::span<const MenuDef> MainMenu() { return kMainMenu; }
-std::span<const AcceleratorDef> Accelerators() { return kAccelerators; }
-std::span<const ToolBarSlot> StandardToolBar() { return kStandardBar; }
-std::span<const ToolBarSlot> SymbolToolBar() { return kSymbolBar; }
-std::span<const ToolBarSlot> NetworkToolBar() { return kNetworkBar; }
-std::span<const TrayMenuDef> TrayMenu() { return kTrayMenu; }
+std::span<const MenuDef> MainMenu()
+{
+    return kMainMenu;
+}
+std::span<const AcceleratorDef> Accelerators()
+{
+    return kAccelerators;
+}
+std::span<const ToolBarSlot> StandardToolBar()
+{
+    return kStandardBar;
+}
+std::span<const ToolBarSlot> SymbolToolBar()
+{
+    return kSymbolBar;
+}
+std::span<const ToolBarSlot> NetworkToolBar()
+{
+    return kNetworkBar;
+}
+std::span<const TrayMenuDef> TrayMenu()
+{
+    return kTrayMenu;
+}
 
 const char* RangePrompt(unsigned id)
 {

@@ -18,7 +18,12 @@ struct CommandDef {
     const char* icon;    // button image in the resources, or nullptr
 };
 
-enum class MenuKind { Popup, Item, Separator, End };
+enum class MenuKind {
+    Popup,
+    Item,
+    Separator,
+    End
+};
 
 // The main menu as a flat list: Popup opens a submenu that the matching End closes. Item texts
 // are as stored: '&' marks the mnemonic, a TAB separates the shortcut text.

@@ -15,14 +15,16 @@ namespace {
 constexpr int kRecentFiles = 4;
 const QString kFilter = QStringLiteral("STK Files (*.stk)");
 
-std::string ToPath(const QString& s) { return QDir::toNativeSeparators(s).toStdString(); }
+std::string ToPath(const QString& s)
+{
+    return QDir::toNativeSeparators(s).toStdString();
+}
 
 }  // namespace
 
 CDocumentController::CDocumentController(CFramePrompts& prompts)
     : m_prompts(prompts), m_doc(std::make_unique<CQuotewellDoc>())
-{
-}
+{}
 
 CDocumentController::~CDocumentController() = default;
 

@@ -38,15 +38,12 @@ void CFileCommands::Tell(const QString& text)
 void CFileCommands::OnFileImport()
 {
     QString filter;
-    const QString path =
-        m_frame.Prompts().AskOpenPath(QStringLiteral("Import"),
-                                      m_frame.Documents().StartDirectory(),
-                                      QStringList{kSymbolsFilter, kHistoryFilter}.join(";;"),
-                                      &filter);
+    const QString path = m_frame.Prompts().AskOpenPath(
+        QStringLiteral("Import"), m_frame.Documents().StartDirectory(),
+        QStringList{kSymbolsFilter, kHistoryFilter}.join(";;"), &filter);
     if (path.isEmpty())
         return;
-    ImportFile(path, filter == kHistoryFilter ? ImportKind::MetaStockHistory
-                                              : ImportKind::Symbols);
+    ImportFile(path, filter == kHistoryFilter ? ImportKind::MetaStockHistory : ImportKind::Symbols);
 }
 
 bool CFileCommands::ImportFile(const QString& path, ImportKind kind)
@@ -59,8 +56,7 @@ bool CFileCommands::ImportFile(const QString& path, ImportKind kind)
             return false;
     }
     std::string text, error;
-    if (!ReadWholeFile(QFile::encodeName(path).toStdString(), text, &error,
-                       kMaxImportFileBytes)) {
+    if (!ReadWholeFile(QFile::encodeName(path).toStdString(), text, &error, kMaxImportFileBytes)) {
         Tell(QString::fromLatin1(kUnreadableText).arg(path, QString::fromStdString(error)));
         return false;
     }

@@ -15,7 +15,10 @@ class CMainFrame;
 class CFileCommands final : public ICmdTarget {
 public:
     // The two filters of the Import dialog, in their order.
-    enum class ImportKind { Symbols, MetaStockHistory };
+    enum class ImportKind {
+        Symbols,
+        MetaStockHistory
+    };
 
     explicit CFileCommands(CMainFrame& frame);
 

@@ -1,9 +1,9 @@
 #include "shell/FrameAlerts.h"
 
+#include "platform/AlertSound.h"
 #include "platform/Codec.h"
 #include "res/CommandIds.h"
 #include "res/Resources.h"
-#include "platform/AlertSound.h"
 #include "shell/CommandRouter.h"
 #include "shell/TrayNotifyIcon.h"
 
@@ -46,8 +46,7 @@ CFrameAlerts::~CFrameAlerts() = default;
 
 AlertSettings CFrameAlerts::Settings() const
 {
-    return {m_settings.m_nAlertType, m_settings.m_nAlertFrequency,
-            m_settings.m_nAlertFrequencySec};
+    return {m_settings.m_nAlertType, m_settings.m_nAlertFrequency, m_settings.m_nAlertFrequencySec};
 }
 
 void CFrameAlerts::NotifyAlert(bool bRaised)

@@ -156,7 +156,8 @@ void CFrameBars::FillCategoryCombo(const std::vector<CViewChoice>& choices)
     if (!m_categoryCombo)
         return;
     const int old = m_categoryCombo->currentIndex();
-    const std::string remembered = old >= 0 ? ToAnsi(m_categoryCombo->itemText(old)) : std::string();
+    const std::string remembered =
+        old >= 0 ? ToAnsi(m_categoryCombo->itemText(old)) : std::string();
     m_bFilling = true;
     m_categoryCombo->clear();
     for (const CViewChoice& c : choices)

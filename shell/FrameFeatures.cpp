@@ -1,23 +1,23 @@
 #include "shell/FrameFeatures.h"
 
 #include "charts/GraphPaneCommands.h"
+#include "model/VersionCode.h"
+#include "printing/ListPrintService.h"
+#include "quotes/QuoteScraper.h"
+#include "quotes/QuoteServer.h"
+#include "quotes/UpdateScheduler.h"
+#include "shell/BrowserFeature.h"
 #include "shell/CategoryCommands.h"
 #include "shell/CommandRouter.h"
 #include "shell/FileCommands.h"
 #include "shell/FramePanes.h"
 #include "shell/MainFrame.h"
-#include "printing/ListPrintService.h"
 #include "shell/PrefsFeature.h"
-#include "quotes/QuoteScraper.h"
-#include "quotes/QuoteServer.h"
+#include "shell/UpdateWizardFeature.h"
 #include "symbolsheet/SymbolLookupDlg.h"
-#include "quotes/UpdateScheduler.h"
+#include "ticker/TickerCommands.h"
 #include "views/SymbolCommands.h"
 #include "views/SymbolDownload.h"
-#include "shell/BrowserFeature.h"
-#include "shell/UpdateWizardFeature.h"
-#include "model/VersionCode.h"
-#include "ticker/TickerCommands.h"
 
 #include <QMessageBox>
 
@@ -25,7 +25,10 @@ namespace tickora {
 
 CFrameFeatures::CFrameFeatures(CMainFrame& frame) : m_frame(frame) {}
 
-CFrameFeatures::~CFrameFeatures() { Unregister(); }
+CFrameFeatures::~CFrameFeatures()
+{
+    Unregister();
+}
 
 void CFrameFeatures::AddTarget(ICmdTarget& target)
 {
@@ -59,7 +62,8 @@ void CFrameFeatures::Register(CCommandRouter& router)
     ticker.clearAlert = [this](CStockInfo& s) { m_frame.ClearAlert(&s); };
     ticker.showNews = [this](CStockInfo& s) { m_frame.ShowNews(s); };
     ticker.showProperties = [this](CStockInfo& s) {
-        if (auto* commands = Find<CSymbolCommands>()) commands->ShowProperties(s);
+        if (auto* commands = Find<CSymbolCommands>())
+            commands->ShowProperties(s);
     };
     ticker.openUrl = [this](const std::string& address) { m_frame.OpenUrl(address); };
     ticker.runCommand = [this](unsigned id) { m_frame.Router()->Execute(id); };
@@ -84,10 +88,12 @@ void CFrameFeatures::Register(CCommandRouter& router)
     symbols.host.runModal = [this](const std::function<int()>& d) { return m_frame.RunModal(d); };
     symbols.isListShown = [this] { return m_frame.Panes()->HasReportView(); };
     symbols.queueSymbol = [this](CStockInfo* s) {
-        if (CUpdateScheduler* u = m_frame.Updates()) u->QueueSymbol(s);
+        if (CUpdateScheduler* u = m_frame.Updates())
+            u->QueueSymbol(s);
     };
     symbols.queueAll = [this] {
-        if (CUpdateScheduler* u = m_frame.Updates()) u->QueueAllSymbols();
+        if (CUpdateScheduler* u = m_frame.Updates())
+            u->QueueAllSymbols();
     };
     symbols.isRequestActive = [this] {
         CUpdateScheduler* u = m_frame.Updates();

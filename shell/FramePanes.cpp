@@ -2,15 +2,15 @@
 
 #include "charts/GraphView.h"
 #include "controls/InPlaceEdit.h"
+#include "dialogs/PortfolioDialogContext.h"
+#include "model/ListPrintLayout.h"
 #include "model/VersionCode.h"
 #include "platform/Codec.h"
+#include "printing/ListPrintService.h"
 #include "shell/CommandRouter.h"
 #include "shell/FrameFeatures.h"
 #include "shell/MainFrame.h"
 #include "shell/PaneSplitter.h"
-#include "dialogs/PortfolioDialogContext.h"
-#include "model/ListPrintLayout.h"
-#include "printing/ListPrintService.h"
 #include "transactions/TransactionDialogs.h"
 #include "transactions/TransactionView.h"
 #include "views/BaseReportView.h"
@@ -98,8 +98,8 @@ CTransactionView* CFramePanes::MakeTransactionView()
         if (!router)
             return;
         QMenu menu(&m_frame);
-        for (unsigned id : {ID_SYMBOL_ENTERPURCHASE, ID_SYMBOL_ENTERSALE, 0u, ID_SYMBOL_DELETE,
-                            0u, ID_SYMBOL_NEWS, ID_SYMBOL_PROPERTIES}) {
+        for (unsigned id : {ID_SYMBOL_ENTERPURCHASE, ID_SYMBOL_ENTERSALE, 0u, ID_SYMBOL_DELETE, 0u,
+                            ID_SYMBOL_NEWS, ID_SYMBOL_PROPERTIES}) {
             if (id == 0)
                 menu.addSeparator();
             else if (QAction* a = router->Action(id))
@@ -171,8 +171,8 @@ void CFramePanes::EndCellEdit()
 {
     if (QWidget* pane = m_splitter.ActivePane())
         pane->setFocus(Qt::OtherFocusReason);
-    for (const CListViewEx* list : {static_cast<CListViewEx*>(&m_list),
-                                    static_cast<CListViewEx*>(FindTransactionView())})
+    for (const CListViewEx* list :
+         {static_cast<CListViewEx*>(&m_list), static_cast<CListViewEx*>(FindTransactionView())})
         if (CInPlaceEdit* editor = list ? list->ActiveEditor() : nullptr)
             editor->EndEdit(false);
 }
@@ -192,16 +192,25 @@ ICmdTarget* CFramePanes::ActiveTarget() const
     return &m_list;
 }
 
-int CFramePanes::PaneCount() const { return m_splitter.PaneCount(); }
+int CFramePanes::PaneCount() const
+{
+    return m_splitter.PaneCount();
+}
 
-CGraphView* CFramePanes::FindGraphView() const { return m_splitter.FindView<CGraphView>(); }
+CGraphView* CFramePanes::FindGraphView() const
+{
+    return m_splitter.FindView<CGraphView>();
+}
 
 bool CFramePanes::FirstPaneIsGraph() const
 {
     return qobject_cast<CGraphView*>(m_splitter.Pane(0)) != nullptr;
 }
 
-bool CFramePanes::HasReportView() const { return m_splitter.FindView<CBaseReportView>(); }
+bool CFramePanes::HasReportView() const
+{
+    return m_splitter.FindView<CBaseReportView>();
+}
 
 std::vector<CStockInfo*> CFramePanes::SelectedSymbols() const
 {
@@ -255,8 +264,8 @@ void CFramePanes::CloseGraphPane()
     if (i < 0)
         return;
     auto* view = qobject_cast<CGraphView*>(m_splitter.Pane(i));
-    QWidget* gone = m_splitter.PaneCount() == 2 ? m_splitter.TakePane(i)
-                                                : m_splitter.ReplaceView(i, &m_list);
+    QWidget* gone =
+        m_splitter.PaneCount() == 2 ? m_splitter.TakePane(i) : m_splitter.ReplaceView(i, &m_list);
     view->DetachDocument();
     UpdateCategoryCombo();
     // The command may come from the chart's own context menu: it goes once that has returned.

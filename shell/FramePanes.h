@@ -52,10 +52,7 @@ public:
     // a focus loss does (it is committed); without an active window the edit is ended here.
     void EndCellEdit();
     // How a symbol's alert state is tested again after its limits changed in a property sheet.
-    void SetCheckAlert(std::function<void(CStockInfo&)> check)
-    {
-        m_checkAlert = std::move(check);
-    }
+    void SetCheckAlert(std::function<void(CStockInfo&)> check) { m_checkAlert = std::move(check); }
     // The transactions list lets go of the document (the window is closing).
     void DetachViews();
 

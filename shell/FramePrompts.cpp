@@ -32,8 +32,7 @@ std::string UserNameOf(const std::string& credentials)
 
 CFramePrompts::CFramePrompts(QWidget& window, COneSecondScheduler& tick, TestPrompt testPrompt)
     : m_window(window), m_tick(tick), m_testPrompt(std::move(testPrompt))
-{
-}
+{}
 
 int CFramePrompts::RunModal(const std::function<int()>& dialog)
 {

@@ -21,8 +21,7 @@ void CFrameQuotes::Create(IUpdateClientFactory* pFactory, IDialUp* pDialUp)
         m_nullDialUp = std::make_unique<CNullDialUp>();
         dialup = m_nullDialUp.get();
     }
-    m_session = std::make_unique<CNetworkSession>(*m_updates, m_ctx.settings, *dialup,
-                                                  m_ctx.clock);
+    m_session = std::make_unique<CNetworkSession>(*m_updates, m_ctx.settings, *dialup, m_ctx.clock);
     m_session->SetDialPrompt([this](std::string& user, std::string& password) {
         return m_ctx.prompts.PromptForDialUp(user, password);
     });
@@ -54,7 +53,10 @@ bool CFrameQuotes::HasActiveRequests() const
     return m_updates && m_updates->GetActiveClientCount() > 0;
 }
 
-bool CFrameQuotes::HasSymbols() const { return m_ctx.doc.GetSymbolCount() > 0; }
+bool CFrameQuotes::HasSymbols() const
+{
+    return m_ctx.doc.GetSymbolCount() > 0;
+}
 
 void CFrameQuotes::CheckTimeouts(int seconds)
 {
@@ -62,7 +64,10 @@ void CFrameQuotes::CheckTimeouts(int seconds)
         m_updates->CheckTimeouts(seconds);
 }
 
-void CFrameQuotes::SaveEndOfDayHistory() { m_ctx.doc.SaveEndOfDayHistory(); }
+void CFrameQuotes::SaveEndOfDayHistory()
+{
+    m_ctx.doc.SaveEndOfDayHistory();
+}
 
 void CFrameQuotes::PurgeIntradayHistory()
 {
@@ -112,7 +117,10 @@ bool CFrameQuotes::PromptForCredentials(std::string_view realm, std::string& cre
     return m_ctx.prompts.PromptForCredentials(realm, credentials, caption);
 }
 
-std::string CFrameQuotes::VersionText() const { return FormatVersionCode(m_ctx.versionCode); }
+std::string CFrameQuotes::VersionText() const
+{
+    return FormatVersionCode(m_ctx.versionCode);
+}
 
 // ---- the scheduler's parser and the scraper's hooks ------------------------------------------
 
@@ -144,6 +152,9 @@ void CFrameQuotes::AppendIntradayHistory(CStockInfo& stock)
     m_ctx.doc.AppendIntradayHistory(&stock);
 }
 
-void CFrameQuotes::SetModifiedFlag() { m_ctx.doc.SetModifiedFlag(true); }
+void CFrameQuotes::SetModifiedFlag()
+{
+    m_ctx.doc.SetModifiedFlag(true);
+}
 
 }  // namespace tickora

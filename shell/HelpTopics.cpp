@@ -26,8 +26,8 @@ HelpRequest RemapHelpRequest(unsigned context, unsigned command)
         r.command = HELP_CONTEXTPOPUP;
     if (r.command == HELP_CONTEXT && context == kQuickStart) {
         r.command = HELP_COMMAND;
-        r.macro = SubstituteArgs("JI(\"%s>%s\",\"%s\")",
-                                 {"tkr.hlp", "proc", "HID_HELP_QUICKSTART"});
+        r.macro =
+            SubstituteArgs("JI(\"%s>%s\",\"%s\")", {"tkr.hlp", "proc", "HID_HELP_QUICKSTART"});
     }
     return r;
 }

@@ -4,13 +4,13 @@
 #include "quotes/NewsQuery.h"
 #include "shell/BrowserFeature.h"
 
+#include "charts/GraphView.h"
 #include "platform/Codec.h"
 #include "platform/SecretSettings.h"
 #include "res/Resources.h"
 #include "shell/AppPaths.h"
 #include "shell/CategoryCommands.h"
 #include "shell/CommandRouter.h"
-#include "charts/GraphView.h"
 #include "shell/FileCommands.h"
 #include "shell/FramePanes.h"
 #include "shell/PaneSplitter.h"
@@ -63,7 +63,10 @@ private:
     CQuoteServerList& m_list;
 };
 
-std::string ToPath(const QString& s) { return QDir::toNativeSeparators(s).toStdString(); }
+std::string ToPath(const QString& s)
+{
+    return QDir::toNativeSeparators(s).toStdString();
+}
 
 }  // namespace
 
@@ -264,8 +267,7 @@ SchedulerSettings CMainFrame::TickSettings() const
     SchedulerSettings t;
     t.autoUpdate = s.m_nAutoUpdate;
     t.noWeekends = s.m_bUpdateNoWeekends;
-    t.market = {s.m_nMarketOpenHour, s.m_nMarketOpenMin, s.m_nMarketCloseHour,
-                s.m_nMarketCloseMin};
+    t.market = {s.m_nMarketOpenHour, s.m_nMarketOpenMin, s.m_nMarketCloseHour, s.m_nMarketCloseMin};
     t.inactivityTimeout = s.m_nInactivityTimeout;
     // Without a dial-up service the network is used as it is, so the countdown does not wait
     // for a connection that will never be dialled.
@@ -310,7 +312,10 @@ void CMainFrame::AfterDocumentChanged()
     m_router->UpdateAll();
 }
 
-void CMainFrame::InitialUpdate() { AfterDocumentChanged(); }
+void CMainFrame::InitialUpdate()
+{
+    AfterDocumentChanged();
+}
 
 void CMainFrame::OnUpdate(IDocumentView*, std::uint32_t lHint, const HintPayload& payload)
 {
@@ -324,7 +329,10 @@ void CMainFrame::OnUpdate(IDocumentView*, std::uint32_t lHint, const HintPayload
 
 // ---- document ports -------------------------------------------------------------------------
 
-void CMainFrame::SetStatusText(std::string_view text) { SetStatusText(FromAnsi(text)); }
+void CMainFrame::SetStatusText(std::string_view text)
+{
+    SetStatusText(FromAnsi(text));
+}
 
 void CMainFrame::SetStatusText(const QString& text)
 {
@@ -340,7 +348,10 @@ void CMainFrame::SetCountdownText(const QString& text, const void* key)
         t->SetCountdownText(text);
 }
 
-CTickerCommands* CMainFrame::Ticker() const { return m_features.Find<CTickerCommands>(); }
+CTickerCommands* CMainFrame::Ticker() const
+{
+    return m_features.Find<CTickerCommands>();
+}
 
 void CMainFrame::AddTickerItem(CStockInfo* pSymbol)
 {
@@ -360,9 +371,15 @@ void CMainFrame::UpdateTickerItem(CStockInfo* pSymbol, bool bNewQuote)
         t->UpdateTickerItem(pSymbol, bNewQuote);
 }
 
-Time64 CMainFrame::Now() const { return m_tick.CurrentTime(); }
+Time64 CMainFrame::Now() const
+{
+    return m_tick.CurrentTime();
+}
 
-bool CMainFrame::IsMarketOpen() const { return m_tick.IsMarketOpen(TickSettings()); }
+bool CMainFrame::IsMarketOpen() const
+{
+    return m_tick.IsMarketOpen(TickSettings());
+}
 
 // ---- combos ---------------------------------------------------------------------------------
 
@@ -412,11 +429,26 @@ void CMainFrame::OnSelChangeCategoryCombo()
     doc.UpdateAllViews(nullptr, HINT_REBUILD_MODIFIED);
 }
 
-void CMainFrame::OnCategoryNew() { m_features.Find<CCategoryCommands>()->OnCategoryNew(); }
-void CMainFrame::OnCategoryDelete() { m_features.Find<CCategoryCommands>()->OnCategoryDelete(); }
-void CMainFrame::OnCategoryRename() { m_features.Find<CCategoryCommands>()->OnCategoryRename(); }
-void CMainFrame::OnFileImport() { m_features.Find<CFileCommands>()->OnFileImport(); }
-void CMainFrame::OnFileSetPassword() { m_features.Find<CFileCommands>()->OnFileSetPassword(); }
+void CMainFrame::OnCategoryNew()
+{
+    m_features.Find<CCategoryCommands>()->OnCategoryNew();
+}
+void CMainFrame::OnCategoryDelete()
+{
+    m_features.Find<CCategoryCommands>()->OnCategoryDelete();
+}
+void CMainFrame::OnCategoryRename()
+{
+    m_features.Find<CCategoryCommands>()->OnCategoryRename();
+}
+void CMainFrame::OnFileImport()
+{
+    m_features.Find<CFileCommands>()->OnFileImport();
+}
+void CMainFrame::OnFileSetPassword()
+{
+    m_features.Find<CFileCommands>()->OnFileSetPassword();
+}
 
 // ---- menus ----------------------------------------------------------------------------------
 
@@ -447,20 +479,27 @@ void CMainFrame::OnPopupShown(QMenu* menu, unsigned firstId)
 
 void CMainFrame::OpenUrl(const std::string& address)
 {
-    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->OpenUrl(address);
+    if (auto* browser = m_features.Find<CBrowserFeature>())
+        browser->OpenUrl(address);
 }
 
 void CMainFrame::LaunchBrowser(const std::string& address, std::function<void(bool)> done)
 {
-    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->LaunchBrowser(address, std::move(done));
-    else done(false);
+    if (auto* browser = m_features.Find<CBrowserFeature>())
+        browser->LaunchBrowser(address, std::move(done));
+    else
+        done(false);
 }
 
-bool CMainFrame::CanShowNews(const CStockInfo* pSymbol) const { return tickora::CanShowNews(pSymbol); }
+bool CMainFrame::CanShowNews(const CStockInfo* pSymbol) const
+{
+    return tickora::CanShowNews(pSymbol);
+}
 
 void CMainFrame::ShowNews(CStockInfo& symbol)
 {
-    if (auto* browser = m_features.Find<CBrowserFeature>()) browser->ShowNews(symbol);
+    if (auto* browser = m_features.Find<CBrowserFeature>())
+        browser->ShowNews(symbol);
 }
 
 std::string CMainFrame::MakeFullPath(const std::string& name)
@@ -532,7 +571,10 @@ void CMainFrame::OnNetworkStop()
     m_tick.OnNetworkStop();
 }
 
-void CMainFrame::OnNetworkGo() { m_tick.SetStopped(false); }
+void CMainFrame::OnNetworkGo()
+{
+    m_tick.SetStopped(false);
+}
 
 void CMainFrame::OnOptionsAlwaysOnTop()
 {
@@ -571,8 +613,8 @@ void CMainFrame::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     // Minimising while the tray icon is shown puts the window into the tray; the hide waits for
     // the state change to finish.
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_bTrayAvailable &&
-        Tray() && Tray()->IsShown()) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_bTrayAvailable && Tray() &&
+        Tray()->IsShown()) {
         QTimer::singleShot(0, this, [this] {
             if (isMinimized() && isVisible())
                 ShowMainWindow(false);

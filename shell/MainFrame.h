@@ -185,8 +185,7 @@ public:
     void RequestClose() { m_prompts.RequestClose(); }
 
     // ---- IDocumentView: the frame keeps its alert count and title in step ----
-    void OnUpdate(IDocumentView* pSender, std::uint32_t lHint,
-                  const HintPayload& payload) override;
+    void OnUpdate(IDocumentView* pSender, std::uint32_t lHint, const HintPayload& payload) override;
 
 signals:
     void ticked();

@@ -27,7 +27,10 @@ LocalClock ToLocal(SchedTime t)
     return c;
 }
 
-int Minutes(int hour, int minute) { return hour * 60 + minute; }
+int Minutes(int hour, int minute)
+{
+    return hour * 60 + minute;
+}
 
 }  // namespace
 
@@ -46,8 +49,7 @@ bool IsMarketOpenAt(const MarketHours& h, int hour, int minute, bool weekend, bo
 }
 
 std::string CountdownText(bool updatesOn, bool stopped, bool hasSymbols,
-                          const std::optional<NextDue>& next, bool rasEnabled,
-                          bool dialupConnected)
+                          const std::optional<NextDue>& next, bool rasEnabled, bool dialupConnected)
 {
     if (!updatesOn)
         return "Updates are off";

@@ -113,7 +113,11 @@ public:
     // timer keeps firing; while one is open a tick only keeps the clock, the alert repetition
     // and the countdown, so it cannot dial, prompt, time out a request or dispatch again.
     void EnterModal() { ++m_modalDepth; }
-    void LeaveModal() { if (m_modalDepth > 0) --m_modalDepth; }
+    void LeaveModal()
+    {
+        if (m_modalDepth > 0)
+            --m_modalDepth;
+    }
     bool InModal() const { return m_modalDepth > 0; }
 
     void UpdateStatusText(const SchedulerSettings& s);

@@ -15,13 +15,25 @@ namespace tickora {
 
 CPrefsFeature::CPrefsFeature(CMainFrame& frame) : m_frame(frame), m_commands(*this, &frame) {}
 
-CSettings& CPrefsFeature::Settings() { return m_frame.Settings(); }
+CSettings& CPrefsFeature::Settings()
+{
+    return m_frame.Settings();
+}
 
-CQuoteServerList& CPrefsFeature::Servers() { return m_frame.Servers(); }
+CQuoteServerList& CPrefsFeature::Servers()
+{
+    return m_frame.Servers();
+}
 
-bool CPrefsFeature::TrayAvailable() const { return m_frame.TrayAvailable(); }
+bool CPrefsFeature::TrayAvailable() const
+{
+    return m_frame.TrayAvailable();
+}
 
-void CPrefsFeature::ShowTrayIcon(bool bShow) { m_frame.ShowTrayIcon(bShow); }
+void CPrefsFeature::ShowTrayIcon(bool bShow)
+{
+    m_frame.ShowTrayIcon(bShow);
+}
 
 void CPrefsFeature::DisplayFormatChanged()
 {
@@ -53,7 +65,10 @@ void CPrefsFeature::SelectQuoteServer(int nId)
         m_frame.Updates()->ClearUpdateErrors();
 }
 
-void CPrefsFeature::ServerListChanged() { m_frame.UpdateServerCombo(); }
+void CPrefsFeature::ServerListChanged()
+{
+    m_frame.UpdateServerCombo();
+}
 
 void CPrefsFeature::NetworkLimitsChanged()
 {
@@ -71,7 +86,10 @@ std::string CPrefsFeature::DataDirectory() const
     return QDir::toNativeSeparators(tickora::DataDirectory()).toStdString();
 }
 
-IDialUp* CPrefsFeature::DialUp() { return m_frame.DialUpService(); }
+IDialUp* CPrefsFeature::DialUp()
+{
+    return m_frame.DialUpService();
+}
 
 CPropertyPage* CPrefsFeature::CreateTickerPage()
 {
@@ -79,7 +97,10 @@ CPropertyPage* CPrefsFeature::CreateTickerPage()
     return ticker ? ticker->CreatePreferencesPage() : nullptr;
 }
 
-void CPrefsFeature::SaveSettings() { m_frame.SaveSettings(); }
+void CPrefsFeature::SaveSettings()
+{
+    m_frame.SaveSettings();
+}
 
 int CPrefsFeature::RunModal(const std::function<int()>& dialog)
 {

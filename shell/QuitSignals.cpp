@@ -31,8 +31,7 @@ CQuitSignals::CQuitSignals(std::function<void()> onQuit, QObject* parent)
     m_notifier = new QSocketNotifier(g_fds[1], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] {
         char buf[16];
-        while (::read(g_fds[1], buf, sizeof buf) > 0) {
-        }
+        while (::read(g_fds[1], buf, sizeof buf) > 0) {}
         if (m_onQuit)
             m_onQuit();
     });

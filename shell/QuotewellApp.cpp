@@ -1,23 +1,23 @@
 #include "shell/QuotewellApp.h"
 
-#include "model/Strings.h"
-#include "model/TimeUtil.h"
-#include "platform/Codec.h"
-#include "platform/CredentialStore.h"
-#include "platform/QtSettingsStore.h"
-#include "platform/DialUp.h"
-#include "platform/SecretServiceStore.h"
-#include "quotes/net/Client.h"
 #include "controls/HyperlinkLabel.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/TipOfDayDlg.h"
+#include "model/Strings.h"
+#include "model/TimeUtil.h"
 #include "model/VersionCode.h"
+#include "platform/Codec.h"
+#include "platform/CredentialStore.h"
+#include "platform/DialUp.h"
+#include "platform/QtSettingsStore.h"
+#include "platform/SecretServiceStore.h"
+#include "quotes/net/Client.h"
 #include "res/CommandIds.h"
 #include "shell/AppPaths.h"
 #include "shell/CommandRouter.h"
 #include "shell/FramePrompts.h"
-#include "shell/UpdateWizardFeature.h"
 #include "shell/TrayNotifyIcon.h"
+#include "shell/UpdateWizardFeature.h"
 #include "shell/WindowPlacement.h"
 
 #include <QAbstractEventDispatcher>
@@ -36,13 +36,14 @@ constexpr const char* kMissingDocument = "'%s' does not exist; Creating new docu
 constexpr const char* kRequiredFilesFailed =
     "An error has occurred while opening one or more required files.  This may indicate a "
     "corrupt installation or an out of memory condition.  Please reinstall this software or "
-    "close other programs as necessary and try again.";  // 199
-constexpr const char* kFileNotFound = "Error: file '%s' not found";  // 537
+    "close other programs as necessary and try again.";                   // 199
+constexpr const char* kFileNotFound = "Error: file '%s' not found";       // 537
 constexpr const char* kUnableToStartBrowser = "Unable to start browser";  // 530
 constexpr const char* kReleaseNotes = "release.txt";
 constexpr const char* kTipsFileName = "tips.txt";
 constexpr const char* kUpdateWizardReminder =  // 131
-    "It has been %d days since you last ran the Software Update Wizard.  Would you like to run it now?";
+    "It has been %d days since you last ran the Software Update Wizard.  Would you like to run it "
+    "now?";
 
 // Finished connections are freed at idle time at most this often.
 constexpr qint64 kIdleIntervalMs = 500;
@@ -91,8 +92,8 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
     }
     if (!showWarning) {
         showWarning = [this](const QString& text) {
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tickora"), text,
-                            QMessageBox::Ok, m_frame.get());
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Tickora"), text, QMessageBox::Ok,
+                            m_frame.get());
             box.setTextFormat(Qt::PlainText);
             box.exec();
         };
@@ -197,8 +198,7 @@ bool CQuotewellApp::InitInstance(const std::vector<std::string>& args)
         m_frame->SetDialUpOverride(false);
 
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                &CQuotewellApp::OnIdle);
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &CQuotewellApp::OnIdle);
     return true;
 }
 
@@ -235,7 +235,10 @@ void CQuotewellApp::ShowFileNotFound(const QString& name)
     ShowWarningModal(FromAnsi(SubstituteArgs(kFileNotFound, {ToAnsi(shown)})));
 }
 
-void CQuotewellApp::OnHelpQuickStart() { WinHelp(kHelpContextBase + ID_HELP_QUICKSTART, HELP_CONTEXT); }
+void CQuotewellApp::OnHelpQuickStart()
+{
+    WinHelp(kHelpContextBase + ID_HELP_QUICKSTART, HELP_CONTEXT);
+}
 
 void CQuotewellApp::OnHelpReleaseNotes()
 {
@@ -254,7 +257,8 @@ void CQuotewellApp::OnHelpTipOfTheDay()
         showTipOfTheDay();
         return;
     }
-    CTipOfDayDlg dlg(*m_stores.pSettings, FindReadOnlyFile(QString::fromLatin1(kTipsFileName)), m_frame.get());
+    CTipOfDayDlg dlg(*m_stores.pSettings, FindReadOnlyFile(QString::fromLatin1(kTipsFileName)),
+                     m_frame.get());
     m_frame->RunModal([&] { return dlg.exec(); });
 }
 
@@ -264,8 +268,8 @@ void CQuotewellApp::OnAppAbout()
         showAbout();
         return;
     }
-    CAboutDlg dlg("Tickora", FormatVersionCode(m_frame->VersionCode()), m_frame->Settings().m_strProductUrl,
-                  m_frame.get());
+    CAboutDlg dlg("Tickora", FormatVersionCode(m_frame->VersionCode()),
+                  m_frame->Settings().m_strProductUrl, m_frame.get());
     dlg.Link()->openUrl = [this](const std::string& address) { m_frame->OpenUrl(address); };
     m_frame->RunModal([&] { return dlg.exec(); });
 }
@@ -282,8 +286,8 @@ void CQuotewellApp::RemindUpdateWizard()
 {
     const CSettings& s = m_frame->Settings();
     COneSecondScheduler& tick = m_frame->Scheduler();
-    const int days = CUpdateWizardFeature::ReminderDays(tick.CurrentTime(), s.m_tLastVer, s.m_nLastVerInt,
-                                                        s.m_bFirstRun);
+    const int days = CUpdateWizardFeature::ReminderDays(tick.CurrentTime(), s.m_tLastVer,
+                                                        s.m_nLastVerInt, s.m_bFirstRun);
     if (days < 0)
         return;
     const bool wasStopped = tick.Stopped();
@@ -292,7 +296,8 @@ void CQuotewellApp::RemindUpdateWizard()
         SubstituteArgs(kUpdateWizardReminder, {std::to_string(days)}), PromptButtons::YesNo);
     tick.SetStopped(wasStopped);
     if (answer == PromptAnswer::Yes)
-        QTimer::singleShot(0, m_frame.get(), [this] { m_frame->Router()->Execute(ID_HELP_UPDATEWIZARD); });
+        QTimer::singleShot(0, m_frame.get(),
+                           [this] { m_frame->Router()->Execute(ID_HELP_UPDATEWIZARD); });
 }
 
 bool CQuotewellApp::OnCommand(unsigned id)

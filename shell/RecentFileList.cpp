@@ -47,8 +47,7 @@ void CRecentFileList::Load(const ISettingsStore& store)
     m_files.clear();
     for (int i = 0; i < m_nSize; ++i) {
         auto v = store.ReadString("File" + std::to_string(i + 1), kRecentFileSection);
-        if (v && !v->empty() &&
-            std::find(m_files.begin(), m_files.end(), *v) == m_files.end())
+        if (v && !v->empty() && std::find(m_files.begin(), m_files.end(), *v) == m_files.end())
             m_files.push_back(*v);
     }
 }

@@ -12,7 +12,10 @@ int g_availableOverride = -1;
 
 CTrayNotifyIcon::CTrayNotifyIcon() = default;
 
-CTrayNotifyIcon::~CTrayNotifyIcon() { Remove(); }
+CTrayNotifyIcon::~CTrayNotifyIcon()
+{
+    Remove();
+}
 
 bool CTrayNotifyIcon::IsAvailable()
 {
@@ -21,7 +24,10 @@ bool CTrayNotifyIcon::IsAvailable()
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void CTrayNotifyIcon::SetAvailableForTesting(int available) { g_availableOverride = available; }
+void CTrayNotifyIcon::SetAvailableForTesting(int available)
+{
+    g_availableOverride = available;
+}
 
 bool CTrayNotifyIcon::Create(const QString& tooltip, const QIcon& icon, QMenu* menu)
 {

@@ -41,8 +41,8 @@ public:
     void OnLeftClick();
     void OnDoubleClick();
 
-    std::function<void()> onRestore;             // left click
-    std::function<void(unsigned)> onCommand;     // double click: the menu's first command
+    std::function<void()> onRestore;          // left click
+    std::function<void(unsigned)> onCommand;  // double click: the menu's first command
 
     // The desktop offers a notification area (tests may pretend either way).
     static bool IsAvailable();

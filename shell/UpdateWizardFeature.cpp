@@ -28,7 +28,8 @@ CFetchContext CUpdateWizardFeature::FetchContext(CMainFrame& frame)
         f->Session()->ReconnectNetwork();
     };
     ctx.noteActivity = [f] {
-        if (f->Session()) f->Session()->NoteNetworkActivity(f->Scheduler().CurrentTime());
+        if (f->Session())
+            f->Session()->NoteNetworkActivity(f->Scheduler().CurrentTime());
     };
     const CSettings& s = frame.Settings();
     ctx.proxyEnabled = s.m_bProxyEnabled;
@@ -46,7 +47,8 @@ CFetchContext CUpdateWizardFeature::FetchContext(CMainFrame& frame)
 int CUpdateWizardFeature::ReminderDays(std::int64_t now, std::int64_t lastQuery, int interval,
                                        bool firstRun)
 {
-    if (firstRun) return -1;
+    if (firstRun)
+        return -1;
     // Whole days between the two midnights, rounded so a 23- or 25-hour day still counts one.
     const int whole = static_cast<int>((GetDayStart(now) - GetDayStart(lastQuery) + 43200) / 86400);
     return interval <= whole ? whole : -1;
@@ -66,7 +68,9 @@ void CUpdateWizardFeature::OnHelpUpdateWizard()
         m_frame.SaveSettings();
     };
     ctx.openUrl = [this](const std::string& address) { m_frame.OpenUrl(address); };
-    ctx.message = [this](const std::string& text, bool) { m_frame.Prompts().Ask(text, PromptButtons::Ok); };
+    ctx.message = [this](const std::string& text, bool) {
+        m_frame.Prompts().Ask(text, PromptButtons::Ok);
+    };
     CSWUpdateWizard wizard(ctx, &m_frame);
     wizard.m_serverHosts = {s.m_strVersionHost};
     wizard.m_serverPaths = {s.m_strVersionPath};
@@ -81,14 +85,16 @@ void CUpdateWizardFeature::OnHelpUpdateWizard()
 
 bool CUpdateWizardFeature::OnCommand(unsigned id)
 {
-    if (id != ID_HELP_UPDATEWIZARD) return false;
+    if (id != ID_HELP_UPDATEWIZARD)
+        return false;
     OnHelpUpdateWizard();
     return true;
 }
 
 bool CUpdateWizardFeature::OnUpdateCommand(CCmdUI& ui)
 {
-    if (ui.id != ID_HELP_UPDATEWIZARD) return false;
+    if (ui.id != ID_HELP_UPDATEWIZARD)
+        return false;
     ui.Enable(true);
     return true;
 }

@@ -110,8 +110,7 @@ CWindowPlacementRecord CWindowPlacement::FromWindow(const QWidget* window)
     return rec;
 }
 
-void CWindowPlacement::Save(ISettingsStore& store, std::string_view section,
-                            const QWidget* window)
+void CWindowPlacement::Save(ISettingsStore& store, std::string_view section, const QWidget* window)
 {
     SavePlacement(store, section, FromWindow(window));
 }

@@ -38,11 +38,8 @@ std::optional<int> CommonValue(const std::vector<CStockInfo*>& symbols, Get get,
 
 }  // namespace
 
-CSymAdvancedPage::CSymAdvancedPage(const CSymbolSheetContext& ctx,
-                                   std::vector<CStockInfo*> symbols)
-    : CPropertyPage(QStringLiteral("Advanced"))
-    , m_ctx(ctx)
-    , m_symbols(std::move(symbols))
+CSymAdvancedPage::CSymAdvancedPage(const CSymbolSheetContext& ctx, std::vector<CStockInfo*> symbols)
+    : CPropertyPage(QStringLiteral("Advanced")), m_ctx(ctx), m_symbols(std::move(symbols))
 {
     const bool bSingle = m_symbols.size() == 1;
     const CSettings* settings = ctx.portfolio.pSettings;
@@ -63,9 +60,10 @@ CSymAdvancedPage::CSymAdvancedPage(const CSymbolSheetContext& ctx,
     m_pServerBox->setCheckState(serverState);
     int nShownServer = nGlobalServer;
     if (serverState != Qt::Unchecked)
-        nShownServer = CommonValue(
-            m_symbols, [](const CStockInfo& s) { return s.m_nQuoteServer; }, overrides)
-                           .value_or(-2);
+        nShownServer =
+            CommonValue(
+                m_symbols, [](const CStockInfo& s) { return s.m_nQuoteServer; }, overrides)
+                .value_or(-2);
     m_pServers->setCurrentIndex(m_pServers->findData(nShownServer));
 
     m_pUpdateBox = new QCheckBox(QStringLiteral("Override global settings"));
@@ -91,11 +89,12 @@ CSymAdvancedPage::CSymAdvancedPage(const CSymbolSheetContext& ctx,
             m_pInterval->setChecked(true);
     } else {
         m_pMinutes->setValue(
-            CommonValue(m_symbols, [](const CStockInfo& s) { return s.m_nUpdateInterval; },
-                        ownMode)
+            CommonValue(
+                m_symbols, [](const CStockInfo& s) { return s.m_nUpdateInterval; }, ownMode)
                 .value_or(nGlobalInterval));
         const int mode =
-            CommonValue(m_symbols, [](const CStockInfo& s) { return s.m_nUpdateMode; }, ownMode)
+            CommonValue(
+                m_symbols, [](const CStockInfo& s) { return s.m_nUpdateMode; }, ownMode)
                 .value_or(1);
         (mode == 0 ? m_pNoUpdate : m_pInterval)->setChecked(true);
     }
@@ -121,8 +120,8 @@ CSymAdvancedPage::CSymAdvancedPage(const CSymbolSheetContext& ctx,
         SetModified();
         EnableControls();
     };
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
-             m_pServerBox, m_pUpdateBox, m_pNoUpdate, m_pInterval})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_pServerBox, m_pUpdateBox,
+                                                                      m_pNoUpdate, m_pInterval})
         connect(b, &QAbstractButton::clicked, this, changed);
     connect(m_pServers, qOverload<int>(&QComboBox::activated), this, changed);
     connect(m_pMinutes, qOverload<int>(&QSpinBox::valueChanged), this, [this] { SetModified(); });

@@ -27,17 +27,14 @@ struct StaticField {
 
 // In the order the page shows them, two columns.
 constexpr StaticField kFields[] = {
-    {1031, "Price:", 2},         {1041, "Open:", 15},
-    {1032, "$ Change:", 3},      {1042, "Prev. Close:", 14},
-    {1040, "% Change:", 13},     {1043, "Bid:", 16},
-    {1033, "Today's low:", 7},   {1044, "Ask:", 17},
-    {1034, "Today's high:", 6},  {1049, "Bid x Ask:", 34},
-    {1035, "Volume:", 4},        {1045, "Open Interest:", 18},
-    {1037, "52 week low:", 9},   {1039, "P/E Ratio:", 25},
-    {1038, "52 week high:", 8},  {1046, "EPS:", 26},
-    {1036, "Updated:", 5},       {1047, "Dividend:", 27},
-    {1050, "Last Trade:", 36},   {1048, "Yield:", 28},
-    {1051, "Last Trade Size:", 37}, {1052, "Exchange:", 35},
+    {1031, "Price:", 2},        {1041, "Open:", 15},      {1032, "$ Change:", 3},
+    {1042, "Prev. Close:", 14}, {1040, "% Change:", 13},  {1043, "Bid:", 16},
+    {1033, "Today's low:", 7},  {1044, "Ask:", 17},       {1034, "Today's high:", 6},
+    {1049, "Bid x Ask:", 34},   {1035, "Volume:", 4},     {1045, "Open Interest:", 18},
+    {1037, "52 week low:", 9},  {1039, "P/E Ratio:", 25}, {1038, "52 week high:", 8},
+    {1046, "EPS:", 26},         {1036, "Updated:", 5},    {1047, "Dividend:", 27},
+    {1050, "Last Trade:", 36},  {1048, "Yield:", 28},     {1051, "Last Trade Size:", 37},
+    {1052, "Exchange:", 35},
 };
 
 QString LimitText(const CStockInfo& s, double limit, const CDisplayFormat& fmt)
@@ -60,9 +57,7 @@ double ReadLimit(const QLineEdit* edit)
 }  // namespace
 
 CSymGeneralPage::CSymGeneralPage(const CSymbolSheetContext& ctx, CStockInfo& symbol)
-    : CPropertyPage(QStringLiteral("General"))
-    , m_ctx(ctx)
-    , m_symbol(symbol)
+    : CPropertyPage(QStringLiteral("General")), m_ctx(ctx), m_symbol(symbol)
 {
     const CDisplayFormat fmt = ctx.portfolio.DisplayFormat();
     auto* layout = new QVBoxLayout(this);
@@ -114,7 +109,7 @@ bool CSymGeneralPage::OnApply()
     } else {
         const double p = m_symbol.m_dLast;
         m_symbol.m_bAlert = (m_symbol.m_dAlertLow != 0 && p <= m_symbol.m_dAlertLow) ||
-            (m_symbol.m_dAlertHigh != 0 && p >= m_symbol.m_dAlertHigh);
+                            (m_symbol.m_dAlertHigh != 0 && p >= m_symbol.m_dAlertHigh);
     }
     const std::string name = ToAnsi(m_pName->text());
     if (name != m_symbol.m_strCompany) {

@@ -3,8 +3,8 @@
 #include "model/FileName.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
-#include "model/Strings.h"
 #include "model/StockInfo.h"
+#include "model/Strings.h"
 #include "platform/Codec.h"
 #include "symbolsheet/SheetChecks.h"
 
@@ -48,10 +48,10 @@ QLineEdit* MakeName(const QString& text, const char* id)
 }  // namespace
 
 CSymHistoryPage::CSymHistoryPage(const CSymbolSheetContext& ctx, std::vector<CStockInfo*> symbols)
-    : CPropertyPage(QStringLiteral("History"))
-    , m_ctx(ctx)
-    , m_symbols(std::move(symbols))
-    , m_bAutoExport(ctx.portfolio.pSettings && ctx.portfolio.pSettings->m_bAutoExport)
+    : CPropertyPage(QStringLiteral("History")),
+      m_ctx(ctx),
+      m_symbols(std::move(symbols)),
+      m_bAutoExport(ctx.portfolio.pSettings && ctx.portfolio.pSettings->m_bAutoExport)
 {
     const bool bSingle = m_symbols.size() == 1;
     m_pOverride = MakeBox("Override global settings", "1216", !bSingle);
@@ -114,7 +114,7 @@ bool CSymHistoryPage::CheckNames()
     if (m_symbols.size() != 1)
         return true;
     const std::pair<QCheckBox*, QLineEdit*> names[] = {{m_pIntraday, m_pIntradayName},
-                                                        {m_pEod, m_pEodName}};
+                                                       {m_pEod, m_pEodName}};
     for (const auto& [box, edit] : names) {
         const std::string name = ToAnsi(edit->text());
         if (box->isChecked() && name.empty()) {
@@ -134,7 +134,10 @@ bool CSymHistoryPage::CheckNames()
     return true;
 }
 
-bool CSymHistoryPage::OnKillActive() { return CheckNames(); }
+bool CSymHistoryPage::OnKillActive()
+{
+    return CheckNames();
+}
 
 bool CSymHistoryPage::OnApply()
 {

@@ -37,9 +37,7 @@ QPushButton* MakeButton(const char* text, const char* id, QWidget* parent)
 }  // namespace
 
 CSymPortfolioPage::CSymPortfolioPage(const CSymbolSheetContext& ctx, CStockInfo& symbol)
-    : CPropertyPage(QStringLiteral("Portfolio"))
-    , m_ctx(ctx)
-    , m_symbol(symbol)
+    : CPropertyPage(QStringLiteral("Portfolio")), m_ctx(ctx), m_symbol(symbol)
 {
     CQuotewellDoc& doc = *ctx.portfolio.pDoc;
     m_pProfile = doc.FindViewProfile(kTrancheProfileName);
@@ -102,7 +100,10 @@ CSymPortfolioPage::CSymPortfolioPage(const CSymbolSheetContext& ctx, CStockInfo&
     FillRows();
 }
 
-CSymPortfolioPage::~CSymPortfolioPage() { StoreWidths(); }
+CSymPortfolioPage::~CSymPortfolioPage()
+{
+    StoreWidths();
+}
 
 void CSymPortfolioPage::StoreWidths()
 {
@@ -127,7 +128,7 @@ void CSymPortfolioPage::FillRows()
         lots.push_back(m_symbol.GetLot(i));
     if (m_pProfile->m_nSortField >= 0) {
         const std::uint32_t sort = static_cast<std::uint32_t>(m_pProfile->m_nSortField) |
-            (m_pProfile->m_bSortAscending ? 0u : 0x80000000u);
+                                   (m_pProfile->m_bSortAscending ? 0u : 0x80000000u);
         std::stable_sort(lots.begin(), lots.end(), [&](CPurchaseLot* a, CPurchaseLot* b) {
             return CompareTranches(m_symbol, a, b, sort) < 0;
         });

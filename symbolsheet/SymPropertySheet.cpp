@@ -14,15 +14,19 @@ namespace {
 int g_nRememberedPage = 0;
 }
 
-int CSymPropertySheet::RememberedPage() { return g_nRememberedPage; }
-void CSymPropertySheet::SetRememberedPage(int nPage) { g_nRememberedPage = nPage; }
+int CSymPropertySheet::RememberedPage()
+{
+    return g_nRememberedPage;
+}
+void CSymPropertySheet::SetRememberedPage(int nPage)
+{
+    g_nRememberedPage = nPage;
+}
 
 CSymPropertySheet::CSymPropertySheet(const CSymbolSheetContext& ctx, const QString& caption,
                                      QWidget* parent)
-    : CPropertySheet(caption, parent)
-    , m_ctx(ctx)
-{
-}
+    : CPropertySheet(caption, parent), m_ctx(ctx)
+{}
 
 CSymPropertySheet::~CSymPropertySheet() = default;
 

@@ -37,8 +37,7 @@ QPushButton* Button(const char* text, QWidget* parent)
 }  // namespace
 
 CSymbolLookupDlg::CSymbolLookupDlg(CSymbolLookupContext ctx, QWidget* parent)
-    : QDialog(parent)
-    , m_ctx(std::move(ctx))
+    : QDialog(parent), m_ctx(std::move(ctx))
 {
     setWindowTitle(QStringLiteral("Symbol Lookup"));
     m_client.listener = this;
@@ -135,9 +134,15 @@ int CSymbolLookupDlg::DoModal()
     return m_ctx.fetch.RunModal([this] { return exec(); });
 }
 
-QString CSymbolLookupDlg::StatusText() const { return m_pStatus->text(); }
+QString CSymbolLookupDlg::StatusText() const
+{
+    return m_pStatus->text();
+}
 
-void CSymbolLookupDlg::SetStatus(const std::string& text) { m_pStatus->setText(FromAnsi(text)); }
+void CSymbolLookupDlg::SetStatus(const std::string& text)
+{
+    m_pStatus->setText(FromAnsi(text));
+}
 
 CQuoteServer* CSymbolLookupDlg::SelectedServer() const
 {
@@ -250,8 +255,14 @@ void CSymbolLookupDlg::SendPageQuery(const std::string& pageText)
     StartPrepared();
 }
 
-void CSymbolLookupDlg::OnPrevPage() { SendPageQuery(m_strPrevPage); }
-void CSymbolLookupDlg::OnNextPage() { SendPageQuery(m_strNextPage); }
+void CSymbolLookupDlg::OnPrevPage()
+{
+    SendPageQuery(m_strPrevPage);
+}
+void CSymbolLookupDlg::OnNextPage()
+{
+    SendPageQuery(m_strNextPage);
+}
 
 void CSymbolLookupDlg::OnStop()
 {

@@ -29,9 +29,9 @@ struct CSettings;
 
 struct CSymbolLookupContext {
     CFetchContext fetch;  // network, proxy and its credentials, the modal rule, the resolver
-    CQuotewellDoc* pDoc = nullptr;           // required
-    CSettings* pSettings = nullptr;          // required
-    CQuoteServerList* pServers = nullptr;    // required
+    CQuotewellDoc* pDoc = nullptr;         // required
+    CSettings* pSettings = nullptr;        // required
+    CQuoteServerList* pServers = nullptr;  // required
     // After a 401: asks for the service's credentials into its saved credentials; true when
     // the user gave them. Empty: a 401 ends the lookup.
     std::function<bool(CQuoteServer&)> promptServerCredentials;

@@ -16,7 +16,7 @@ class CQuoteServerList;
 class CStockInfo;
 
 struct CSymbolSheetContext {
-    CPortfolioDialogContext portfolio;        // pDoc required
+    CPortfolioDialogContext portfolio;           // pDoc required
     const CQuoteServerList* pServers = nullptr;  // null: the Advanced page lists no service
     // Re-tests the symbol's alert state with its limits; empty: the state follows the limits
     // without telling anyone.

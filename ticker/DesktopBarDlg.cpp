@@ -93,7 +93,10 @@ BarRect CDesktopBarDlg::ToBarRect(const QRect& r)
     return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
 }
 
-QRect CDesktopBarDlg::ToQRect(const BarRect& r) { return {r.left, r.top, r.Width(), r.Height()}; }
+QRect CDesktopBarDlg::ToQRect(const BarRect& r)
+{
+    return {r.left, r.top, r.Width(), r.Height()};
+}
 
 BarMetrics CDesktopBarDlg::Metrics() const
 {
@@ -240,8 +243,8 @@ void CDesktopBarDlg::OnAutoHideTimer()
     if (!m_abs.autoHide || !IsBarEdge(m_abs.state) || !m_bShown || m_track != Track::None ||
         isActiveWindow())
         return;
-    const QRect around = frameGeometry().adjusted(-kAutoHideSlack, -kAutoHideSlack,
-                                                  kAutoHideSlack, kAutoHideSlack);
+    const QRect around =
+        frameGeometry().adjusted(-kAutoHideSlack, -kAutoHideSlack, kAutoHideSlack, kAutoHideSlack);
     if (!around.contains(QCursor::pos()))
         SlideBar(false);
 }
@@ -340,10 +343,18 @@ void CDesktopBarDlg::mouseMoveEvent(QMouseEvent* e)
         const QRect now = geometry();
         int extent = 0;
         switch (m_sizeZone) {
-        case BarZone::SizeBottom: extent = g.y() - now.top(); break;
-        case BarZone::SizeTop: extent = now.bottom() + 1 - g.y(); break;
-        case BarZone::SizeRight: extent = g.x() - now.left(); break;
-        default: extent = now.right() + 1 - g.x(); break;
+        case BarZone::SizeBottom:
+            extent = g.y() - now.top();
+            break;
+        case BarZone::SizeTop:
+            extent = now.bottom() + 1 - g.y();
+            break;
+        case BarZone::SizeRight:
+            extent = g.x() - now.left();
+            break;
+        default:
+            extent = now.right() + 1 - g.x();
+            break;
         }
         extent = RoundToStep(extent, IsVerticalEdge(edge) ? m_nStepX : m_nStepY);
         int maxW = 0, maxH = 0;
@@ -392,10 +403,16 @@ void CDesktopBarDlg::UpdateSizingCursor(const QPoint& pos)
 {
     switch (HitTestBar(m_abs.state, m_nStepX, m_nStepY, width(), height(), pos.x(), pos.y())) {
     case BarZone::SizeTop:
-    case BarZone::SizeBottom: setCursor(Qt::SizeVerCursor); break;
+    case BarZone::SizeBottom:
+        setCursor(Qt::SizeVerCursor);
+        break;
     case BarZone::SizeLeft:
-    case BarZone::SizeRight: setCursor(Qt::SizeHorCursor); break;
-    default: unsetCursor(); break;
+    case BarZone::SizeRight:
+        setCursor(Qt::SizeHorCursor);
+        break;
+    default:
+        unsetCursor();
+        break;
     }
 }
 

@@ -58,7 +58,7 @@ protected:
     unsigned m_nFeatures = 0;  // BAR_ALLOW_* and BAR_FOLLOW_*
     int m_nStepX = 0;          // sizing steps; 0: that axis does not size
     int m_nStepY = 0;
-    QSize m_minFloatSize;      // a floating bar is never smaller
+    QSize m_minFloatSize;  // a floating bar is never smaller
 
     // The screen the bar lives on, its geometry and work area in logical pixels.
     QScreen* BarScreen() const;
@@ -93,7 +93,11 @@ private:
     int m_nKind = -1;  // -1 not made yet, 0 floating window, 1 dock window
 
     QTimer m_autoHideTimer;
-    enum class Track { None, Move, Size } m_track = Track::None;
+    enum class Track {
+        None,
+        Move,
+        Size
+    } m_track = Track::None;
     BarZone m_sizeZone = BarZone::Client;
     BarRect m_dragRect;
     QPoint m_dragStart;

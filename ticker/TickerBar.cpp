@@ -41,14 +41,12 @@ bool Contains(const CTickerStrip& strip, const CTickerInfo* item)
 
 }  // namespace
 
-
 // The strip's view of a paint: renders with the bar's fonts, copies into the bar's painter.
 class CTickerBar::Painter : public ITickerPainter {
 public:
     Painter(const CTickerBar& bar, QPainter& p, const CDisplayFormat& fmt)
         : m_bar(bar), m_p(p), m_fmt(fmt), m_dpr(bar.devicePixelRatioF())
-    {
-    }
+    {}
     void Render(CTickerInfo& item) override
     {
         m_bar.m_renderer.Render(item, m_bar.Settings(), m_fmt, m_dpr);
@@ -148,7 +146,10 @@ void CTickerBar::SaveBarState()
     m_ctx.pStore->WriteBinary(kTickerBarValue, std::vector<std::uint8_t>(b.begin(), b.end()));
 }
 
-void CTickerBar::AddItem(CStockInfo* pObject) { m_strip.AddItem(pObject); }
+void CTickerBar::AddItem(CStockInfo* pObject)
+{
+    m_strip.AddItem(pObject);
+}
 
 void CTickerBar::RemoveItems(const CStockInfo* pObject)
 {
@@ -162,12 +163,19 @@ void CTickerBar::InvalidateItems(const CStockInfo* pObject, int nNewMark)
     m_strip.InvalidateItems(pObject, nNewMark);
 }
 
-void CTickerBar::SetStatusText(const QString& text) { m_leftText = text; }
-void CTickerBar::SetRightText(const QString& text) { m_rightText = text; }
+void CTickerBar::SetStatusText(const QString& text)
+{
+    m_leftText = text;
+}
+void CTickerBar::SetRightText(const QString& text)
+{
+    m_rightText = text;
+}
 
 CDisplayFormat CTickerBar::DisplayFormat() const
 {
-    return m_ctx.displayFormat ? m_ctx.displayFormat() : CDisplayFormat::FromSettings(Settings(), 0);
+    return m_ctx.displayFormat ? m_ctx.displayFormat()
+                               : CDisplayFormat::FromSettings(Settings(), 0);
 }
 
 QString CTickerBar::TitleText() const
@@ -278,8 +286,8 @@ QMenu* CTickerBar::BuildContextMenu(const QPoint& pos)
     add(QStringLiteral("&Close ticker bar"), ID_TICKER_CLOSE, true);
     menu->addSeparator();
     if (stock && stock->m_bAlert)
-        add(MenuLiteral(stock->m_strSymbol) + QStringLiteral(" Clear &Alert"),
-            ID_TICKER_CLEARALERT, static_cast<bool>(m_ctx.clearAlert));
+        add(MenuLiteral(stock->m_strSymbol) + QStringLiteral(" Clear &Alert"), ID_TICKER_CLEARALERT,
+            static_cast<bool>(m_ctx.clearAlert));
     for (std::size_t i = 0; i < m_links.size(); ++i)
         add(m_links[i].first, ID_TICKER_LINK_FIRST + static_cast<unsigned>(i), true);
     if (!m_links.empty())
@@ -321,12 +329,16 @@ void CTickerBar::OnCommand(unsigned id)
         SetBarData(copy);
         return;
     }
-    case ID_TICKER_CLOSE: OnCancel(); return;
+    case ID_TICKER_CLOSE:
+        OnCancel();
+        return;
     case ID_TICKER_NEWS:
         if (stock && CanShowNews(stock) && m_ctx.showNews)
             m_ctx.showNews(*stock);
         return;
-    case ID_TICKER_PROPERTIES: OnTickerProperties(); return;
+    case ID_TICKER_PROPERTIES:
+        OnTickerProperties();
+        return;
     case ID_TICKER_CLEARALERT:
         if (stock && m_ctx.clearAlert)
             m_ctx.clearAlert(*stock);
@@ -335,7 +347,8 @@ void CTickerBar::OnCommand(unsigned id)
         if (m_ctx.runCommand)
             m_ctx.runCommand(id);
         return;
-    default: break;
+    default:
+        break;
     }
     if (id >= ID_TICKER_LINK_FIRST && id <= ID_TICKER_LINK_LAST) {
         const std::size_t i = id - ID_TICKER_LINK_FIRST;
@@ -353,16 +366,18 @@ void CTickerBar::OnBarStateChange(bool, int) {}
 
 void CTickerBar::OnAutoHideDenied()
 {
-    const QString text =
-        QStringLiteral("There is already an auto hidden window on this edge.\n"
-                       "Only one auto hidden window is allowed on each edge.");
+    const QString text = QStringLiteral("There is already an auto hidden window on this edge.\n"
+                                        "Only one auto hidden window is allowed on each edge.");
     if (m_ctx.showError)
         m_ctx.showError(windowTitle(), text);
     else
         CDesktopBarDlg::OnAutoHideDenied();
 }
 
-void CTickerBar::OnCancel() { emit closeRequested(); }
+void CTickerBar::OnCancel()
+{
+    emit closeRequested();
+}
 
 void CTickerBar::keyPressEvent(QKeyEvent* e)
 {

@@ -8,10 +8,12 @@ namespace tickora {
 
 CTickerCommands::CTickerCommands(CTickerContext ctx, std::unique_ptr<IDesktopBars> bars)
     : m_ctx(std::move(ctx)), m_bars(bars ? std::move(bars) : CreateDesktopBars())
-{
-}
+{}
 
-CTickerCommands::~CTickerCommands() { delete m_bar.data(); }
+CTickerCommands::~CTickerCommands()
+{
+    delete m_bar.data();
+}
 
 void CTickerCommands::ShowTickerBar(bool bShow)
 {
@@ -25,8 +27,9 @@ void CTickerCommands::ShowTickerBar(bool bShow)
         if (!m_bar) {
             auto* bar = new CTickerBar(m_ctx, *m_bars);
             m_bar = bar;
-            connect(bar, &CTickerBar::closeRequested, this,
-                    [this] { ShowTickerBar(false); }, Qt::QueuedConnection);
+            connect(
+                bar, &CTickerBar::closeRequested, this, [this] { ShowTickerBar(false); },
+                Qt::QueuedConnection);
             bar->Create();
             bar->RemoveItems(nullptr);
             if (m_ctx.viewSymbols) {
@@ -63,7 +66,10 @@ void CTickerCommands::UpdateTickerItem(CStockInfo* pSymbol, bool bNewQuote)
         m_bar->InvalidateFonts();
 }
 
-void CTickerCommands::CloseBar() { delete m_bar.data(); }
+void CTickerCommands::CloseBar()
+{
+    delete m_bar.data();
+}
 
 CPropertyPage* CTickerCommands::CreatePreferencesPage()
 {

@@ -27,7 +27,7 @@ constexpr COLORREF CSettings::*kColorMembers[] = {
     &CSettings::m_clrTickerBg,     &CSettings::m_clrTickerNew,   &CSettings::m_clrTickerOld,
     &CSettings::m_clrTickerPlus,   &CSettings::m_clrTickerMinus, &CSettings::m_clrTickerStatus,
     &CSettings::m_clrTickerAlertBg};
-constexpr const char* kColorLabels[] = {"Background", "New Symbol", "Old Symbol", "+ Change",
+constexpr const char* kColorLabels[] = {"Background", "New Symbol",  "Old Symbol", "+ Change",
                                         "- Change",   "Status Line", "Alert Bkgd"};
 // A face name is stored as at most this many characters.
 constexpr std::size_t kMaxFaceName = 31;

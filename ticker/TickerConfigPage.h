@@ -44,7 +44,16 @@ public:
 
     // The colour buttons in the order of the settings they edit: background, new symbol,
     // old symbol, + change, - change, status line, alert background.
-    enum { kBg, kNew, kOld, kPlus, kMinus, kStatus, kAlertBg, kColorCount };
+    enum {
+        kBg,
+        kNew,
+        kOld,
+        kPlus,
+        kMinus,
+        kStatus,
+        kAlertBg,
+        kColorCount
+    };
     CColorSwatchButton* ColorButton(int i) const { return m_colors[i]; }
     QSlider* SpeedSlider() const { return m_speed; }
     QSlider* SmoothnessSlider() const { return m_smooth; }

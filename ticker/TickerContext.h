@@ -18,12 +18,12 @@
 namespace tickora {
 
 struct CTickerContext {
-    CSettings* pSettings = nullptr;      // required; "displayticker" is kept in step
-    ISettingsStore* pStore = nullptr;    // "ticker_bar"; null: the default placement each time
-    std::function<CDisplayFormat()> displayFormat;   // null: from the settings
-    std::string strTitle = "Tickora";                // before " v" and the version
-    std::function<std::string()> versionText;        // null: no version after the title
-    std::function<std::vector<std::string>()> links; // "title,address" entries
+    CSettings* pSettings = nullptr;    // required; "displayticker" is kept in step
+    ISettingsStore* pStore = nullptr;  // "ticker_bar"; null: the default placement each time
+    std::function<CDisplayFormat()> displayFormat;    // null: from the settings
+    std::string strTitle = "Tickora";                 // before " v" and the version
+    std::function<std::string()> versionText;         // null: no version after the title
+    std::function<std::vector<std::string>()> links;  // "title,address" entries
     // The symbols of the current view, in order, when the bar is made.
     std::function<std::vector<CStockInfo*>()> viewSymbols;
     std::function<void(CStockInfo&)> showNews;

@@ -124,8 +124,8 @@ void CTickerRenderer::Render(CTickerInfo& item, const CSettings& s, const CDispl
     width = std::max(width, 1);
     height = std::max(height, 1);
 
-    QPixmap pm(QSize(static_cast<int>(std::ceil(width * dpr)),
-                     static_cast<int>(std::ceil(height * dpr))));
+    QPixmap pm(
+        QSize(static_cast<int>(std::ceil(width * dpr)), static_cast<int>(std::ceil(height * dpr))));
     pm.setDevicePixelRatio(dpr);
     pm.fill(FromColorRef(stock.m_bAlert ? s.m_clrTickerAlertBg : s.m_clrTickerBg));
     {
@@ -152,8 +152,8 @@ void CTickerRenderer::Render(CTickerInfo& item, const CSettings& s, const CDispl
     item.dirty = false;
 }
 
-void CTickerRenderer::DrawStatusTexts(QPainter& p, const CSettings& s, int barWidth,
-                                      int barHeight, const QString& left, const QString& right,
+void CTickerRenderer::DrawStatusTexts(QPainter& p, const CSettings& s, int barWidth, int barHeight,
+                                      const QString& left, const QString& right,
                                       const QString& title) const
 {
     p.setPen(FromColorRef(s.m_clrTickerStatus));

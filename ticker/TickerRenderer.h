@@ -62,8 +62,7 @@ public:
     int SmallWidth(const QString& text) const { return m_small.Measure(text, nullptr); }
 
     // Renders the item (its object is a symbol record) into its image and sets its size.
-    void Render(CTickerInfo& item, const CSettings& s, const CDisplayFormat& fmt,
-                double dpr) const;
+    void Render(CTickerInfo& item, const CSettings& s, const CDisplayFormat& fmt, double dpr) const;
     // The item's texts as the image shows them.
     static TickerItemTexts Texts(const CStockInfo& stock, const CSettings& s,
                                  const CDisplayFormat& fmt);

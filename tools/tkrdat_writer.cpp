@@ -44,12 +44,15 @@ int main(int argc, char** argv)
     const std::string image = ScrambleServerParams(text);
     const ServerParamsFile check = CheckServerParamsImage(image);
     switch (check.error) {
-    case ServerParamsError::None: break;
-    case ServerParamsError::BadSize: return Fail(source + " is larger than the reader accepts");
+    case ServerParamsError::None:
+        break;
+    case ServerParamsError::BadSize:
+        return Fail(source + " is larger than the reader accepts");
     case ServerParamsError::OldVersion:
         return Fail(source + " needs [System] Version above " +
                     std::to_string(kServerParamsVersionFloor));
-    default: return Fail(source + " does not read back");
+    default:
+        return Fail(source + " does not read back");
     }
 
     // Write beside the target and rename, so a failed write never leaves half a file.

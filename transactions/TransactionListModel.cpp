@@ -43,8 +43,7 @@ QVariant CTransactionListModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant CTransactionListModel::headerData(int section, Qt::Orientation orientation,
-                                           int role) const
+QVariant CTransactionListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount())
         return {};

@@ -186,9 +186,8 @@ int CTransactionView::GetColumnSubItem(int nPos) const
 
 int CTransactionView::GetColumnWidth(int nPos) const
 {
-    return nPos >= 0 && nPos < m_model->ColumnCount()
-               ? StoredWidth(header()->sectionSize(nPos))
-               : 0;
+    return nPos >= 0 && nPos < m_model->ColumnCount() ? StoredWidth(header()->sectionSize(nPos))
+                                                      : 0;
 }
 
 void CTransactionView::InsertColumn(int nPos, const std::string& title, int nAlign, int nWidth,
@@ -223,8 +222,8 @@ void CTransactionView::OnDragColumn(int nFrom, int nTo)
 {
     const int count = m_model->ColumnCount();
     CColumnProfile* prof = Profile();
-    if (!prof || nFrom < 0 || nFrom >= count || nTo < 0 || nTo > count ||
-        nTo == nFrom || nTo == nFrom + 1)
+    if (!prof || nFrom < 0 || nFrom >= count || nTo < 0 || nTo > count || nTo == nFrom ||
+        nTo == nFrom + 1)
         return;
     prof->MoveColumn(*this, nFrom, nTo);
     const CTransactionListModel::Column moved = m_model->GetColumn(nFrom);
@@ -271,8 +270,8 @@ void CTransactionView::SortByColumn(int nColumnId)
 void CTransactionView::ResortList()
 {
     if (const CColumnProfile* prof = Profile(); prof && prof->m_nSortField != -1) {
-        m_model->Reorder(TransactionSortOrder(m_model->Rows(), prof->m_nSortField,
-                                              prof->m_bSortAscending));
+        m_model->Reorder(
+            TransactionSortOrder(m_model->Rows(), prof->m_nSortField, prof->m_bSortAscending));
     }
     SetSortImage();
 }
@@ -435,8 +434,8 @@ bool CTransactionView::OnDeleteTransactions()
         return false;
     IPromptPort* prompt = m_pDoc->GetPorts().pPrompt;
     // Deleting is the only way a transaction leaves the document: never without a Yes.
-    if (!prompt || prompt->Ask(LoadString(IDS_DELETE_TRANSACTIONS), PromptButtons::YesNo) !=
-                       PromptAnswer::Yes)
+    if (!prompt ||
+        prompt->Ask(LoadString(IDS_DELETE_TRANSACTIONS), PromptButtons::YesNo) != PromptAnswer::Yes)
         return false;
     for (CTransaction* t : sel) {
         const int row = m_model->FindRow(t);

@@ -64,8 +64,7 @@ public:
 
     // Display settings, the profile and its columns, every row, the sort.
     void OnInitialUpdate();
-    void OnUpdate(IDocumentView* pSender, std::uint32_t lHint,
-                  const HintPayload& payload) override;
+    void OnUpdate(IDocumentView* pSender, std::uint32_t lHint, const HintPayload& payload) override;
 
     // The document's "TransactionView" profile, looked up each time: a new or opened document
     // brings profiles of its own. Null until the first initial update made it.

@@ -29,7 +29,13 @@ namespace {
 
 constexpr std::uint32_t kSortDescending = 0x80000000u;
 
-enum class SortKind { None, Text, Time, Number, Int };
+enum class SortKind {
+    None,
+    Text,
+    Time,
+    Number,
+    Int
+};
 
 SortKind SortKindOf(int nField)
 {
@@ -154,8 +160,7 @@ CBaseReportView::CBaseReportView(CQuotewellDoc* pDoc, QWidget* parent)
     setHeader(m_wndHeader);
     m_wndHeader->SetDragCallback([this](int nFrom, int nTo) { OnDragColumn(nFrom, nTo); });
     connect(m_wndHeader, &QHeaderView::sectionClicked, this, &CBaseReportView::OnSectionClicked);
-    connect(m_wndHeader, &QHeaderView::sectionResized, this,
-            &CBaseReportView::OnSectionResized);
+    connect(m_wndHeader, &QHeaderView::sectionResized, this, &CBaseReportView::OnSectionResized);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CBaseReportView::OnSelectionChanged);
     connect(this, &QAbstractItemView::clicked, this, &CBaseReportView::OnRowClicked);
@@ -378,8 +383,7 @@ void CBaseReportView::SelectView()
     if (!prof) {
         prof = m_pDoc->NewViewProfile(name.c_str());
         const std::string allName(LoadString(IDS_ALL_SYMBOLS));
-        const CColumnProfile* all =
-            name == allName ? nullptr : m_pDoc->FindViewProfile(allName);
+        const CColumnProfile* all = name == allName ? nullptr : m_pDoc->FindViewProfile(allName);
         if (all)
             prof->MergeProfile(*all);
         else
@@ -534,8 +538,8 @@ void CBaseReportView::SortRows(int nField, bool bAscending)
     std::vector<std::pair<size_t, int>> placed;
     placed.reserve(rows.size());
     for (size_t r = 0; r < rows.size(); ++r) {
-        const size_t key = rows[r] ? entries[entryOf.find(rows[r])->second].final
-                                   : entries.size() + r;
+        const size_t key =
+            rows[r] ? entries[entryOf.find(rows[r])->second].final : entries.size() + r;
         placed.emplace_back(key, static_cast<int>(r));
     }
     std::sort(placed.begin(), placed.end());
@@ -663,7 +667,7 @@ int CBaseReportView::GetColumnSubItem(int nPos) const
 int CBaseReportView::GetColumnWidth(int nPos) const
 {
     return nPos >= 0 && nPos < m_model->ColumnCount() ? StoredWidth(header()->sectionSize(nPos))
-                                                       : 0;
+                                                      : 0;
 }
 
 void CBaseReportView::InsertColumn(int nPos, const std::string& title, int nAlign, int nWidth,
@@ -754,7 +758,8 @@ void CBaseReportView::UpdateTotalsRow()
     if (m_bTotalsPending)
         return;
     m_bTotalsPending = true;
-    QMetaObject::invokeMethod(this, [this] { FlushTotals(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { FlushTotals(); }, Qt::QueuedConnection);
 }
 
 void CBaseReportView::FlushTotals()

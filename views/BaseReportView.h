@@ -8,9 +8,9 @@
 // through GetRowSymbols / GetSelectedSymbols for the symbol commands.
 #pragma once
 
-#include "model/DocumentPorts.h"
-#include "model/ColumnProfile.h"
 #include "controls/SortHeaderCtrl.h"
+#include "model/ColumnProfile.h"
+#include "model/DocumentPorts.h"
 #include "platform/CmdTarget.h"
 #include "views/ListViewEx.h"
 #include "views/StateIcons.h"
@@ -45,8 +45,7 @@ public:
 
     // Applies the display settings, rebuilds every row and sorts.
     void OnInitialUpdate();
-    void OnUpdate(IDocumentView* pSender, std::uint32_t lHint,
-                  const HintPayload& payload) override;
+    void OnUpdate(IDocumentView* pSender, std::uint32_t lHint, const HintPayload& payload) override;
 
     // Inserts, refreshes or removes the symbol's row as the flags and its view membership say.
     void UpdateSymbolRow(std::uint32_t nFlags, CStockInfo* pStock);
@@ -73,8 +72,7 @@ public:
     bool IsResortPending() const { return m_bResortPending; }
     // The sort order of two rows: a null (TOTAL) row after every symbol in both directions;
     // lParamSort = field id, plus 0x80000000 for descending.
-    static int CompareSymbols(const CStockInfo* p1, const CStockInfo* p2,
-                              std::uint32_t lParamSort);
+    static int CompareSymbols(const CStockInfo* p1, const CStockInfo* p2, std::uint32_t lParamSort);
     CSortHeaderCtrl* SortHeader() const { return m_wndHeader; }
 
     // ---- rows and selection ----
@@ -156,7 +154,7 @@ private:
     bool m_bResortPending = false;
     bool m_bAllowResort = true;
     bool m_bTotalsPending = false;
-    bool m_bOwnHeaderChange = false;  // header changes made by the view itself
+    bool m_bOwnHeaderChange = false;     // header changes made by the view itself
     bool m_bRestoringSelection = false;  // an all-rows hint selects the same rows again
 };
 

@@ -41,15 +41,14 @@ QPixmap BlendWithHighlight(const QPixmap& image, const QColor& highlight)
 
 CListViewExDelegate::CListViewExDelegate(CListViewEx* view)
     : QStyledItemDelegate(view), m_view(view)
-{
-}
+{}
 
 void CListViewExDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const
 {
     const bool focused = m_view->hasFocus() || (m_view->m_editor && m_view->m_editor->hasFocus());
-    bool selected = (option.state & QStyle::State_Selected) &&
-                    (focused || m_view->m_bShowSelAlways);
+    bool selected =
+        (option.state & QStyle::State_Selected) && (focused || m_view->m_bShowSelAlways);
     const int col = index.column();
     if (!m_view->m_bFullRowSel && col != 0)
         selected = false;
@@ -150,8 +149,7 @@ std::vector<int> CListViewEx::GetSelectedRows() const
 
 void CListViewEx::BuildSortMenu(QMenu* /*pPopup*/,
                                 const std::function<QAction*(unsigned)>& /*actionFor*/)
-{
-}
+{}
 
 bool CListViewEx::OnListCommand(unsigned id)
 {
@@ -269,8 +267,8 @@ int CListViewEx::CountPerPage() const
     return std::max(1, viewport()->height() / h);
 }
 
-QString CListViewEx::MakeShortString(const QFontMetrics& fm, const QString& text,
-                                     int nColumnWidth, int nOffset)
+QString CListViewEx::MakeShortString(const QFontMetrics& fm, const QString& text, int nColumnWidth,
+                                     int nOffset)
 {
     if (text.isEmpty() || fm.horizontalAdvance(text) + nOffset <= nColumnWidth)
         return text;
@@ -426,9 +424,9 @@ void CListViewEx::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
     const int last = header()->logicalIndex(header()->count() - 1);
     QStyleOptionFocusRect fr;
     fr.initFrom(this);
-    fr.rect = QRect(QPoint(columnViewportPosition(0) + IconAreaWidth(), option.rect.top()),
-                    QPoint(columnViewportPosition(last) + columnWidth(last) - 1,
-                           option.rect.bottom()));
+    fr.rect =
+        QRect(QPoint(columnViewportPosition(0) + IconAreaWidth(), option.rect.top()),
+              QPoint(columnViewportPosition(last) + columnWidth(last) - 1, option.rect.bottom()));
     if (!m_bFullRowSel)
         fr.rect.setRight(columnViewportPosition(0) + columnWidth(0) - 1);
     fr.backgroundColor = palette().color(QPalette::Base);

@@ -96,8 +96,8 @@ public:
 
     // The text itself when text width + nOffset fits nColumnWidth; else the longest head of it
     // that fits with "..." appended (at least one character is kept).
-    static QString MakeShortString(const QFontMetrics& fm, const QString& text,
-                                   int nColumnWidth, int nOffset);
+    static QString MakeShortString(const QFontMetrics& fm, const QString& text, int nColumnWidth,
+                                   int nOffset);
 
     // Row count of the model; item data of a row (null for a row without one).
     int RowCount() const;

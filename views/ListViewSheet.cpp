@@ -81,11 +81,11 @@ CListViewGenPage::CListViewGenPage(CListViewEx& view, CSettings& settings, CQuot
     connect(m_btnMoveUp, &QPushButton::clicked, this, [this] { OnMoveUp(); });
     connect(m_btnMoveDown, &QPushButton::clicked, this, [this] { OnMoveDown(); });
     connect(m_chkGridLines, &QCheckBox::clicked, this, [this] { OnGridLines(); });
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(m_chkColorArrows),
-                               static_cast<QAbstractButton*>(m_chkFullRow),
-                               static_cast<QAbstractButton*>(m_chkTitleTips),
-                               static_cast<QAbstractButton*>(m_radDotted),
-                               static_cast<QAbstractButton*>(m_radSolid)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(m_chkColorArrows),
+          static_cast<QAbstractButton*>(m_chkFullRow),
+          static_cast<QAbstractButton*>(m_chkTitleTips), static_cast<QAbstractButton*>(m_radDotted),
+          static_cast<QAbstractButton*>(m_radSolid)})
         connect(b, &QAbstractButton::clicked, this, [this] { SetModified(); });
 }
 
@@ -183,8 +183,8 @@ bool CListViewGenPage::OnApply()
         for (int i = 0; i < n && !columnsChanged; ++i) {
             const CColumnInfo* col = prof->GetColumn(i);
             const bool shown = m_lstColumns->GetCheck(i) == Qt::Checked;
-            columnsChanged = ToAnsi(m_lstColumns->item(i)->text()) != col->m_strTitle ||
-                             shown != col->m_bShown;
+            columnsChanged =
+                ToAnsi(m_lstColumns->item(i)->text()) != col->m_strTitle || shown != col->m_bShown;
         }
     }
     if (columnsChanged) {
@@ -211,8 +211,7 @@ CListViewSheet::CListViewSheet(CListViewEx& view, CSettings& settings, CQuotewel
     AddPage(m_page);
 }
 
-void RunListViewSheet(CListViewEx& view, CSettings& settings, CQuotewellDoc* pDoc,
-                      QWidget* parent,
+void RunListViewSheet(CListViewEx& view, CSettings& settings, CQuotewellDoc* pDoc, QWidget* parent,
                       const std::function<int(const std::function<int()>&)>& runModal)
 {
     CListViewSheet sheet(view, settings, pDoc, parent);

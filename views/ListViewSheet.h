@@ -75,8 +75,7 @@ private:
 };
 
 // Opens the sheet for a list through the frame's modal runner (run directly without one).
-void RunListViewSheet(CListViewEx& view, CSettings& settings, CQuotewellDoc* pDoc,
-                      QWidget* parent,
+void RunListViewSheet(CListViewEx& view, CSettings& settings, CQuotewellDoc* pDoc, QWidget* parent,
                       const std::function<int(const std::function<int()>&)>& runModal);
 
 }  // namespace tickora

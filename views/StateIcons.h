@@ -21,7 +21,11 @@ enum RowImage : int {
     ROWIMG_COUNT = 9,
 };
 
-enum RowOverlay : int { OVERLAY_NONE = 0, OVERLAY_TICKUP = 1, OVERLAY_TICKDOWN = 2 };
+enum RowOverlay : int {
+    OVERLAY_NONE = 0,
+    OVERLAY_TICKUP = 1,
+    OVERLAY_TICKDOWN = 2
+};
 
 class CStateIcons {
 public:

@@ -3,8 +3,8 @@
 #include "dialogs/CategoriesDlg.h"
 #include "dialogs/PortfolioCommands.h"
 #include "model/Hints.h"
-#include "model/Settings.h"
 #include "model/QuotewellDoc.h"
+#include "model/Settings.h"
 #include "model/StockInfo.h"
 #include "platform/Codec.h"
 #include "res/CommandIds.h"
@@ -28,11 +28,16 @@ namespace tickora {
 namespace {
 
 constexpr std::array kCommands = {
-    ID_SYMBOL_UPDATEALL,   ID_SYMBOL_UPDATESELECTED, ID_SYMBOL_DELETE,       ID_SYMBOL_NEW,
-    ID_SYMBOL_RENAME,      ID_SYMBOL_ENTERPURCHASE,  ID_SYMBOL_ENTERSALE,    ID_SYMBOL_SETVALUE,
-    ID_SYMBOL_NEWS,        ID_SYMBOL_CATEGORIES,     ID_SYMBOL_PROPERTIES,   ID_EDIT_SELECTALL,
-    ID_EDIT_COPY,          ID_EDIT_CUT,              ID_EDIT_PASTE,          ID_EDIT_FIND,
-    ID_EDIT_FINDNEXT,      ID_FILE_EXPORT,           ID_CATEGORY_EXPORT,     ID_SYMBOL_LOOKUP,
+    ID_SYMBOL_UPDATEALL,  ID_SYMBOL_UPDATESELECTED,
+    ID_SYMBOL_DELETE,     ID_SYMBOL_NEW,
+    ID_SYMBOL_RENAME,     ID_SYMBOL_ENTERPURCHASE,
+    ID_SYMBOL_ENTERSALE,  ID_SYMBOL_SETVALUE,
+    ID_SYMBOL_NEWS,       ID_SYMBOL_CATEGORIES,
+    ID_SYMBOL_PROPERTIES, ID_EDIT_SELECTALL,
+    ID_EDIT_COPY,         ID_EDIT_CUT,
+    ID_EDIT_PASTE,        ID_EDIT_FIND,
+    ID_EDIT_FINDNEXT,     ID_FILE_EXPORT,
+    ID_CATEGORY_EXPORT,   ID_SYMBOL_LOOKUP,
     ID_SYMBOL_GETHISTORY,
 };
 
@@ -82,8 +87,7 @@ PromptAnswer CSymbolCommandsContext::Ask(std::string_view text, PromptButtons bu
     return prompt ? prompt->Ask(text, buttons) : PromptAnswer::Cancel;
 }
 
-CSymbolCommands::CSymbolCommands(CSymbolCommandsContext ctx)
-    : m_ctx(std::move(ctx))
+CSymbolCommands::CSymbolCommands(CSymbolCommandsContext ctx) : m_ctx(std::move(ctx))
 {
     CBaseReportView* view = m_ctx.pView;
     view->installEventFilter(this);
@@ -127,7 +131,10 @@ CStockInfo* CSymbolCommands::SingleSelected() const
     return rows.size() == 1 ? m_ctx.pView->GetRowSymbol(rows.front()) : nullptr;
 }
 
-int CSymbolCommands::RowCount() const { return m_ctx.pView->RowCount(); }
+int CSymbolCommands::RowCount() const
+{
+    return m_ctx.pView->RowCount();
+}
 
 bool CSymbolCommands::AnySelectedBusy() const
 {
@@ -255,7 +262,8 @@ bool CSymbolCommands::OnCommand(unsigned id)
         pc.pDoc = m_ctx.pDoc;
         pc.pSettings = m_ctx.pSettings;
         pc.host = m_ctx.host;
-        const bool bDone = id == ID_SYMBOL_ENTERPURCHASE ? EnterPurchase(pc, *s) : EnterSale(pc, *s);
+        const bool bDone =
+            id == ID_SYMBOL_ENTERPURCHASE ? EnterPurchase(pc, *s) : EnterSale(pc, *s);
         if (bDone) {
             m_ctx.pDoc->RebuildPortfolio();
             m_ctx.pDoc->UpdateAllViews(nullptr, HINT_TOTALS | HINT_SYMBOL_ALL, s);
@@ -371,8 +379,7 @@ bool CSymbolCommands::eventFilter(QObject* watched, QEvent* event)
     CBaseReportView* view = m_ctx.pView;
     if (event->type() == QEvent::KeyPress && watched == view) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool shiftF10 =
-            key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier);
+        const bool shiftF10 = key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier);
         if (shiftF10 || key->key() == Qt::Key_Menu) {
             ShowContextMenu(view->viewport()->mapToGlobal(QPoint(5, 5)));
             return true;
@@ -385,8 +392,8 @@ bool CSymbolCommands::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ContextMenu && (watched == view || watched == view->viewport())) {
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         const QPoint at = menuEvent->reason() == QContextMenuEvent::Mouse
-            ? menuEvent->globalPos()
-            : view->viewport()->mapToGlobal(QPoint(5, 5));
+                              ? menuEvent->globalPos()
+                              : view->viewport()->mapToGlobal(QPoint(5, 5));
         ShowContextMenu(at);
         return true;
     }

@@ -85,9 +85,8 @@ void CSymbolCommands::OnSymbolNew()
 void CSymbolCommands::OnSymbolDelete()
 {
     const CSettings& settings = *m_ctx.pSettings;
-    if (settings.m_bConfirmSymDelete &&
-        m_ctx.Ask(LoadString(IDS_CONFIRM_SYMBOL_DELETE), PromptButtons::YesNoCancel) !=
-            PromptAnswer::Yes)
+    if (settings.m_bConfirmSymDelete && m_ctx.Ask(LoadString(IDS_CONFIRM_SYMBOL_DELETE),
+                                                  PromptButtons::YesNoCancel) != PromptAnswer::Yes)
         return;
     const PromptAnswer files =
         m_ctx.Ask(LoadString(IDS_DELETE_HISTORY_FILES), PromptButtons::YesNoCancel);
@@ -320,10 +319,10 @@ void CSymbolCommands::OnGetHistory()
     range.m_tEnd = now;
     if (range.DoModal() != QDialog::Accepted)
         return;
-    const std::string tmpl = m_ctx.historyTemplate ? m_ctx.historyTemplate()
-                                                   : std::string(kDefaultHistoryTemplate);
-    const auto url = MakeHistoryUrl(tmpl, symbol->m_strSymbol,
-                                    HistoryRangeDays(range.m_tStart, range.m_tEnd));
+    const std::string tmpl =
+        m_ctx.historyTemplate ? m_ctx.historyTemplate() : std::string(kDefaultHistoryTemplate);
+    const auto url =
+        MakeHistoryUrl(tmpl, symbol->m_strSymbol, HistoryRangeDays(range.m_tStart, range.m_tEnd));
     if (!url) {
         Status("The history address is not an http or https address.");
         return;
@@ -333,7 +332,8 @@ void CSymbolCommands::OnGetHistory()
     if (!body || doc.GetSymbolIndex(symbol) < 0)
         return;
     CExportFormat format;
-    format.m_columns = {FIELD_UPDATE_DATE, FIELD_PRICE, FIELD_OPEN, FIELD_HIGH, FIELD_LOW, FIELD_VOLUME};
+    format.m_columns = {FIELD_UPDATE_DATE, FIELD_PRICE, FIELD_OPEN,
+                        FIELD_HIGH,        FIELD_LOW,   FIELD_VOLUME};
     format.m_chSeparator = ',';
     const std::size_t nBefore = symbol->m_endOfDay.size();
     if (!doc.ImportSymbolHistory(symbol, QuoteHistoryLines(*body), &format)) {

@@ -8,8 +8,7 @@
 
 namespace tickora {
 
-CSymbolFindDlg::CSymbolFindDlg(const QString& text, QWidget* parent)
-    : QDialog(parent)
+CSymbolFindDlg::CSymbolFindDlg(const QString& text, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Find"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -32,8 +32,7 @@ CRowIcon RowIconFor(const CStockInfo& stock)
 
 CSymbolListModel::CSymbolListModel(const CStateIcons* pIcons, QObject* parent)
     : QAbstractTableModel(parent), m_pIcons(pIcons)
-{
-}
+{}
 
 int CSymbolListModel::rowCount(const QModelIndex& parent) const
 {

@@ -7,18 +7,21 @@
 namespace tickora {
 
 CDownloadDlg::CDownloadDlg(CFetchContext context, QWidget* parent)
-    : CHttpProgressDlg(std::move(context), parent) {}
+    : CHttpProgressDlg(std::move(context), parent)
+{}
 
 void CDownloadDlg::showEvent(QShowEvent* event)
 {
-    setWindowTitle(FromAnsi(m_strTitle.empty() ? std::string(VersionString(IDS_DOWNLOADING)) : m_strTitle));
+    setWindowTitle(
+        FromAnsi(m_strTitle.empty() ? std::string(VersionString(IDS_DOWNLOADING)) : m_strTitle));
     CHttpProgressDlg::showEvent(event);
 }
 
 bool CDownloadDlg::PrepareRequest()
 {
     // The address may come from the Server Parameters file or a server's answer.
-    if (m_strAddress.empty() || !IsWebAddress(m_strAddress)) return false;
+    if (m_strAddress.empty() || !IsWebAddress(m_strAddress))
+        return false;
     Client().SetRequestUrl(m_strAddress, CHttpClient::kGet);
     Client().keepBody = m_bKeepBody;
     Client().SetMaxResponseBytes(m_nMaxBytes);

@@ -30,7 +30,10 @@ struct CFetchContext {
     // Tests point host names at loopback; null: the system's resolver.
     IHostResolver* resolver = nullptr;
 
-    int RunModal(const std::function<int()>& dialog) const { return runModal ? runModal(dialog) : dialog(); }
+    int RunModal(const std::function<int()>& dialog) const
+    {
+        return runModal ? runModal(dialog) : dialog();
+    }
 };
 
 }  // namespace tickora

@@ -43,17 +43,20 @@ CSWUpdatePage::CSWUpdatePage(CSWUpdateWizard& wizard, const QString& title)
 
 CSWUpdateWiz0::CSWUpdateWiz0(CSWUpdateWizard& wizard)
     : CSWUpdatePage(wizard, QStringLiteral("Software Update Wizard")),
-      m_label(new QLabel(QStringLiteral("Select server:"), this)), m_combo(new QComboBox(this))
+      m_label(new QLabel(QStringLiteral("Select server:"), this)),
+      m_combo(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("Software Update Wizard -- Page 1 of 3"));
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    layout->addWidget(Wrapped(QStringLiteral("Welcome to the Software Update Wizard!  This wizard will help you "
-                                             "determine if you have the latest released version of this software "
-                                             "by asking an Verdigon server."),
-                              this));
-    layout->addWidget(Wrapped(QStringLiteral("If this software is found to be out of date, you will have the "
-                                             "option of downloading the latest version."),
-                              this));
+    layout->addWidget(
+        Wrapped(QStringLiteral("Welcome to the Software Update Wizard!  This wizard will help you "
+                               "determine if you have the latest released version of this software "
+                               "by asking an Verdigon server."),
+                this));
+    layout->addWidget(
+        Wrapped(QStringLiteral("If this software is found to be out of date, you will have the "
+                               "option of downloading the latest version."),
+                this));
     auto* row = new QHBoxLayout;
     m_label->setBuddy(m_combo);
     row->addWidget(m_label);
@@ -65,8 +68,10 @@ CSWUpdateWiz0::CSWUpdateWiz0(CSWUpdateWizard& wizard)
 void CSWUpdateWiz0::initializePage()
 {
     m_combo->clear();
-    for (const std::string& host : m_wizard.m_serverHosts) m_combo->addItem(FromAnsi(host));
-    m_combo->setCurrentIndex(m_wizard.m_nChosenServer >= 0 && m_wizard.m_nChosenServer < m_combo->count()
+    for (const std::string& host : m_wizard.m_serverHosts)
+        m_combo->addItem(FromAnsi(host));
+    m_combo->setCurrentIndex(m_wizard.m_nChosenServer >= 0 &&
+                                     m_wizard.m_nChosenServer < m_combo->count()
                                  ? m_wizard.m_nChosenServer
                                  : 0);
     const bool choice = m_wizard.m_serverHosts.size() >= 2;
@@ -76,14 +81,17 @@ void CSWUpdateWiz0::initializePage()
 
 void CSWUpdateWiz0::OnKillActive()
 {
-    if (m_combo->currentIndex() >= 0) m_wizard.m_nChosenServer = m_combo->currentIndex();
+    if (m_combo->currentIndex() >= 0)
+        m_wizard.m_nChosenServer = m_combo->currentIndex();
 }
 
 // ---- page 2: the results ----
 
 CSWUpdateWiz1::CSWUpdateWiz1(CSWUpdateWizard& wizard)
     : CSWUpdatePage(wizard, QStringLiteral("Version Check Results")),
-      m_results(Wrapped(QString(), this)), m_check(new QCheckBox(this)), m_locations(new QComboBox(this))
+      m_results(Wrapped(QString(), this)),
+      m_check(new QCheckBox(this)),
+      m_locations(new QComboBox(this))
 {
     setWindowTitle(QStringLiteral("Software Update Wizard -- Page 2 of 3"));
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
@@ -98,20 +106,24 @@ CSWUpdateWiz1::CSWUpdateWiz1(CSWUpdateWizard& wizard)
 
 void CSWUpdateWiz1::OnSetActive()
 {
-    if (m_bQueried || m_bQuerying) return;
+    if (m_bQueried || m_bQuerying)
+        return;
     // After the page is on screen, so the query's dialog opens over it.
     QTimer::singleShot(0, this, &CSWUpdateWiz1::Query);
 }
 
 void CSWUpdateWiz1::Query()
 {
-    if (m_bQueried || m_bQuerying || m_wizard.currentPage() != this) return;
+    if (m_bQueried || m_bQuerying || m_wizard.currentPage() != this)
+        return;
     m_bQuerying = true;
     const CUpdateWizardContext& ctx = m_wizard.Context();
     CVersionInfoDlg dlg(ctx.fetch, &m_wizard);
     const auto chosen = static_cast<std::size_t>(std::max(0, m_wizard.m_nChosenServer));
-    if (chosen < m_wizard.m_serverHosts.size()) dlg.m_strServerHost = m_wizard.m_serverHosts[chosen];
-    if (chosen < m_wizard.m_serverPaths.size()) dlg.m_strServerPath = m_wizard.m_serverPaths[chosen];
+    if (chosen < m_wizard.m_serverHosts.size())
+        dlg.m_strServerHost = m_wizard.m_serverHosts[chosen];
+    if (chosen < m_wizard.m_serverPaths.size())
+        dlg.m_strServerPath = m_wizard.m_serverPaths[chosen];
     dlg.m_bFirstQuery = ctx.bFirstQuery;
     dlg.m_strProductName = ctx.strAppName;
     dlg.onAnswered = ctx.onAnswered;
@@ -125,18 +137,23 @@ void CSWUpdateWiz1::Query()
         return;  // not queried: coming back to the page asks again
     }
     m_bQueried = true;
-    Show(CheckVersions(dlg.AnswerLines(), ctx.strOwnVersion, ctx.nInstalledServerParams, ctx.strAppName));
+    Show(CheckVersions(dlg.AnswerLines(), ctx.strOwnVersion, ctx.nInstalledServerParams,
+                       ctx.strAppName));
 }
 
 void CSWUpdateWiz1::Show(const VersionCheckResult& r)
 {
-    if (r.answered || m_bQueried) m_results->setText(FromAnsi(r.text));
-    if (!r.checkText.empty()) m_check->setText(FromAnsi(r.checkText));
+    if (r.answered || m_bQueried)
+        m_results->setText(FromAnsi(r.text));
+    if (!r.checkText.empty())
+        m_check->setText(FromAnsi(r.checkText));
     m_check->setChecked(r.checkTicked);
     m_check->setEnabled(r.checkEnabled);
     m_locations->clear();
-    for (const std::string& url : r.locations) m_locations->addItem(FromAnsi(url));
-    if (!r.locations.empty()) m_locations->setCurrentIndex(0);
+    for (const std::string& url : r.locations)
+        m_locations->addItem(FromAnsi(url));
+    if (!r.locations.empty())
+        m_locations->setCurrentIndex(0);
     m_wizard.m_strReleaseAddress = r.releaseAddress;
     m_wizard.m_strServerParamsAddress = r.serverParamsAddress;
     m_check->setVisible(r.showCheck);
@@ -146,7 +163,8 @@ void CSWUpdateWiz1::Show(const VersionCheckResult& r)
 void CSWUpdateWiz1::OnKillActive()
 {
     m_wizard.m_bDownloadWanted = !m_check->isHidden() && m_check->isChecked();
-    if (m_locations->count() > 0) m_wizard.m_strReleaseAddress = ToAnsi(m_locations->currentText());
+    if (m_locations->count() > 0)
+        m_wizard.m_strReleaseAddress = ToAnsi(m_locations->currentText());
 }
 
 // ---- page 3: get it, and the reminder ----
@@ -156,7 +174,8 @@ CSWUpdateWiz2::CSWUpdateWiz2(CSWUpdateWizard& wizard)
 {
     setWindowTitle(QStringLiteral("Software Update Wizard -- Page 3 of 3"));
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
-    layout->addWidget(Wrapped(QStringLiteral("Thank you for using the Software Update Wizard!"), this));
+    layout->addWidget(
+        Wrapped(QStringLiteral("Thank you for using the Software Update Wizard!"), this));
     auto* row = new QHBoxLayout;
     auto* remind = new QLabel(QStringLiteral("Remind me to run the Wizard again in"), this);
     remind->setBuddy(m_days);
@@ -169,15 +188,20 @@ CSWUpdateWiz2::CSWUpdateWiz2(CSWUpdateWizard& wizard)
     m_days->setRange(1, 99);
 }
 
-void CSWUpdateWiz2::initializePage() { m_days->setValue(std::clamp(m_wizard.m_nReminderDays, 1, 99)); }
+void CSWUpdateWiz2::initializePage()
+{
+    m_days->setValue(std::clamp(m_wizard.m_nReminderDays, 1, 99));
+}
 
 void CSWUpdateWiz2::OnSetActive()
 {
-    if (m_bDone || !m_wizard.m_bDownloadWanted) return;
+    if (m_bDone || !m_wizard.m_bDownloadWanted)
+        return;
     const CUpdateWizardContext& ctx = m_wizard.Context();
     if (!m_wizard.m_strReleaseAddress.empty()) {
         m_bDone = true;
-        if (ctx.openUrl) ctx.openUrl(m_wizard.m_strReleaseAddress);
+        if (ctx.openUrl)
+            ctx.openUrl(m_wizard.m_strReleaseAddress);
     } else if (!m_wizard.m_strServerParamsAddress.empty()) {
         m_bDone = true;
         QTimer::singleShot(0, this, &CSWUpdateWiz2::GetServerParams);
@@ -190,19 +214,24 @@ void CSWUpdateWiz2::GetServerParams()
     CDownloadDlg dlg(ctx.fetch, &m_wizard);
     dlg.m_strAddress = m_wizard.m_strServerParamsAddress;
     dlg.m_bKeepBody = true;
-    if (dlg.DoModal() != QDialog::Accepted) return;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return;
     const ServerParamsInstall r =
         InstallServerParams(dlg.Client().Body(), ctx.nInstalledServerParams, ctx.strInstallDir);
-    if (!ctx.message) return;
-    if (r.installed) ctx.message(std::string(VersionString(IDS_WIZARD_INSTALLED)), false);
-    else ctx.message(r.error, true);
+    if (!ctx.message)
+        return;
+    if (r.installed)
+        ctx.message(std::string(VersionString(IDS_WIZARD_INSTALLED)), false);
+    else
+        ctx.message(r.error, true);
 }
 
 bool CSWUpdateWiz2::validatePage()
 {
     if (!m_days->hasAcceptableInput()) {
         if (m_wizard.Context().message)
-            m_wizard.Context().message(SubstituteArgs(VersionString(IDS_ENTER_NUMBER_BETWEEN), {"1", "99"}), true);
+            m_wizard.Context().message(
+                SubstituteArgs(VersionString(IDS_ENTER_NUMBER_BETWEEN), {"1", "99"}), true);
         return false;
     }
     m_wizard.m_nReminderDays = m_days->value();
@@ -212,8 +241,11 @@ bool CSWUpdateWiz2::validatePage()
 // ---- the sheet ----
 
 CSWUpdateWizard::CSWUpdateWizard(CUpdateWizardContext context, QWidget* parent)
-    : QWizard(parent), m_context(std::move(context)), m_page0(new CSWUpdateWiz0(*this)),
-      m_page1(new CSWUpdateWiz1(*this)), m_page2(new CSWUpdateWiz2(*this))
+    : QWizard(parent),
+      m_context(std::move(context)),
+      m_page0(new CSWUpdateWiz0(*this)),
+      m_page1(new CSWUpdateWiz1(*this)),
+      m_page2(new CSWUpdateWiz2(*this))
 {
     setWindowTitle(FromAnsi(std::string(VersionString(IDS_WIZARD_CAPTION))));
     // Pages keep their state when the user goes back, as a property sheet's do.
@@ -227,9 +259,11 @@ CSWUpdateWizard::CSWUpdateWizard(CUpdateWizardContext context, QWidget* parent)
 
 void CSWUpdateWizard::OnPageChanged(int id)
 {
-    if (auto* left = qobject_cast<CSWUpdatePage*>(page(m_nShown))) left->OnKillActive();
+    if (auto* left = qobject_cast<CSWUpdatePage*>(page(m_nShown)))
+        left->OnKillActive();
     m_nShown = id;
-    if (auto* shown = qobject_cast<CSWUpdatePage*>(page(id))) shown->OnSetActive();
+    if (auto* shown = qobject_cast<CSWUpdatePage*>(page(id)))
+        shown->OnSetActive();
 }
 
 int CSWUpdateWizard::DoModal()

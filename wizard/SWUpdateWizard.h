@@ -27,11 +27,11 @@ class CVersionInfoDlg;
 struct CUpdateWizardContext {
     CFetchContext fetch;
     std::string strAppName = "Tickora";
-    std::string strOwnVersion;          // the program's version code
-    int nInstalledServerParams = 0;     // the installed Server Parameters file's version
-    std::string strInstallDir;          // where a new "tkr.dat" goes (the user's data directory)
-    bool bFirstQuery = false;           // no query has succeeded yet ("lastver" is 0)
-    std::function<void()> onAnswered;   // a query succeeded: "lastver" = now, settings saved
+    std::string strOwnVersion;         // the program's version code
+    int nInstalledServerParams = 0;    // the installed Server Parameters file's version
+    std::string strInstallDir;         // where a new "tkr.dat" goes (the user's data directory)
+    bool bFirstQuery = false;          // no query has succeeded yet ("lastver" is 0)
+    std::function<void()> onAnswered;  // a query succeeded: "lastver" = now, settings saved
     std::function<void(const std::string& address)> openUrl;
     // A message box: information or a warning.
     std::function<void(const std::string& text, bool bWarning)> message;

@@ -14,7 +14,8 @@ void CVersionQueryClient::SetHost(const std::string& host)
     int port = 80;
     std::string name = host;
     if (colon != std::string::npos && colon + 1 < host.size() &&
-        host.find_first_not_of("0123456789", colon + 1) == std::string::npos && host.size() - colon <= 6) {
+        host.find_first_not_of("0123456789", colon + 1) == std::string::npos &&
+        host.size() - colon <= 6) {
         port = std::stoi(host.substr(colon + 1));
         name = host.substr(0, colon);
     }
@@ -23,14 +24,20 @@ void CVersionQueryClient::SetHost(const std::string& host)
     m_client.method = CHttpClient::kPost;
 }
 
-void CVersionQueryClient::SetPath(const std::string& path) { m_client.path = path; }
+void CVersionQueryClient::SetPath(const std::string& path)
+{
+    m_client.path = path;
+}
 
 void CVersionQueryClient::SetField(const std::string& name, const std::string& value)
 {
     m_fields[name] = value;
 }
 
-std::string CVersionQueryClient::Body() const { return BuildVersionQueryBody(m_fields); }
+std::string CVersionQueryClient::Body() const
+{
+    return BuildVersionQueryBody(m_fields);
+}
 
 void CVersionQueryClient::StartQuery()
 {
@@ -46,7 +53,8 @@ CVersionInfoDlg::CVersionInfoDlg(CFetchContext context, QWidget* parent)
 
 bool CVersionInfoDlg::PrepareRequest()
 {
-    if (m_strServerHost.empty()) return false;
+    if (m_strServerHost.empty())
+        return false;
     m_query.SetHost(m_strServerHost);
     m_query.SetPath(m_strServerPath.empty() ? kVersionServerPath : m_strServerPath);
     for (const auto& [name, value] : VersionQueryFields(m_bFirstQuery, m_strProductName))
@@ -61,14 +69,16 @@ void CVersionInfoDlg::OnRequestDone(int status)
         SetStatus(std::string(VersionString(IDS_VERSION_NOT_FOUND)));
         return;
     }
-    if (status != 200) return;
+    if (status != 200)
+        return;
     std::string value;
     if (GetResponseField(AnswerLines(), "Error", value)) {
         SetStatus(SubstituteArgs(VersionString(IDS_VERSION_ERROR_FIELD), {value}));
         return;
     }
     if (GetResponseField(AnswerLines(), "ReleaseVersion", value)) {
-        if (onAnswered) onAnswered();
+        if (onAnswered)
+            onAnswered();
         accept();
     }
 }

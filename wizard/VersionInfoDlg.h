@@ -36,7 +36,7 @@ public:
 
     std::string m_strServerHost;  // host, or host:port
     std::string m_strServerPath;
-    bool m_bFirstQuery = false;     // "lastver" is 0
+    bool m_bFirstQuery = false;  // "lastver" is 0
     std::string m_strProductName = "Tickora";
     // Called when a valid answer arrived ("lastver" becomes now and the settings are saved).
     std::function<void()> onAnswered;

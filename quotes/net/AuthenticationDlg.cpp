@@ -19,7 +19,10 @@ constexpr int kMaxFieldLength = 40;
 }
 
 CAuthenticationDlg::CAuthenticationDlg(QWidget* parent)
-    : QDialog(parent), m_prompt(new QLabel(this)), m_user(new QLineEdit(this)), m_password(new QLineEdit(this))
+    : QDialog(parent),
+      m_prompt(new QLabel(this)),
+      m_user(new QLineEdit(this)),
+      m_password(new QLineEdit(this))
 {
     setWindowTitle(tickora::FromAnsi(UpdateString(IDS_AUTHENTICATION_REQUIRED)));
     m_prompt->setTextFormat(Qt::PlainText);
@@ -51,7 +54,8 @@ void CAuthenticationDlg::OnInitDialog()
 {
     if (!m_strCredentials.empty()) {
         // Only what this dialog can produce needs decoding: two fields of 40 characters.
-        const std::string text = m_strCredentials.substr(0, 4 * ((2 * kMaxFieldLength + 1 + 2) / 3));
+        const std::string text =
+            m_strCredentials.substr(0, 4 * ((2 * kMaxFieldLength + 1 + 2) / 3));
         const auto decoded = Base64Decode(text);
         const std::size_t colon = decoded ? decoded->find(':') : std::string::npos;
         if (colon != std::string::npos) {
@@ -62,8 +66,10 @@ void CAuthenticationDlg::OnInitDialog()
             m_strPassword.clear();
         }
     }
-    m_prompt->setText(tickora::FromAnsi(SubstituteArgs(UpdateString(IDS_ENTER_AUTHENTICATION), {m_strRealm})));
-    if (!m_strCaption.empty()) setWindowTitle(tickora::FromAnsi(m_strCaption));
+    m_prompt->setText(
+        tickora::FromAnsi(SubstituteArgs(UpdateString(IDS_ENTER_AUTHENTICATION), {m_strRealm})));
+    if (!m_strCaption.empty())
+        setWindowTitle(tickora::FromAnsi(m_strCaption));
     m_user->setText(tickora::FromAnsi(m_strUserName));
     m_password->setText(tickora::FromAnsi(m_strPassword));
     raise();
@@ -90,7 +96,8 @@ bool PromptForCredentialsDialog(QWidget* parent, const std::string& realm, std::
     CAuthenticationDlg dlg(parent);
     dlg.m_strRealm = realm;
     dlg.m_strCaption = caption;
-    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strCredentials.empty()) return false;
+    if (dlg.DoModal() != QDialog::Accepted || dlg.m_strCredentials.empty())
+        return false;
     credentials = dlg.m_strCredentials;
     return true;
 }
@@ -103,7 +110,8 @@ bool PromptForDialUpDialog(QWidget* parent, std::string& user, std::string& pass
     dlg.m_strCaption = title;
     dlg.m_strUserName = user;
     dlg.m_strPassword = password;
-    if (dlg.DoModal() != QDialog::Accepted) return false;
+    if (dlg.DoModal() != QDialog::Accepted)
+        return false;
     user = dlg.m_strUserName;
     password = dlg.m_strPassword;
     return true;

@@ -20,7 +20,8 @@ struct HandlerScope {
 
 }  // namespace
 
-CClient::CClient(CUpdateScheduler& scheduler, IHostResolver* resolver, CHttpExchange::SocketFactory sockets)
+CClient::CClient(CUpdateScheduler& scheduler, IHostResolver* resolver,
+                 CHttpExchange::SocketFactory sockets)
     : m_scheduler(scheduler), m_exchange(*this)
 {
     m_exchange.SetResolver(resolver);
@@ -58,16 +59,19 @@ void CClient::StartRequest()
         m_scheduler.CloseClient(this);  // no listed service: nothing can be asked
         return;
     }
-    m_request = BuildQuoteRequest(*m_pServer, m_symbols, m_bMultiSymbol, m_scheduler.RequestContext(*m_pServer));
+    m_request = BuildQuoteRequest(*m_pServer, m_symbols, m_bMultiSymbol,
+                                  m_scheduler.RequestContext(*m_pServer));
     m_strSentCookie = m_pServer->m_strCook;
     if (m_request.strText.empty() || m_request.strConnectHost.empty()) {
         Fail(IDS_UNABLE_TO_CONNECT);
         return;
     }
     Status(IDS_LOOKING_UP, m_pServer->m_strName);
-    m_exchange.Start(QString::fromLatin1(m_request.strConnectHost.data(), static_cast<qsizetype>(m_request.strConnectHost.size())),
-                     static_cast<quint16>(m_request.nConnectPort),
-                     QByteArray(m_request.strText.data(), static_cast<qsizetype>(m_request.strText.size())));
+    m_exchange.Start(
+        QString::fromLatin1(m_request.strConnectHost.data(),
+                            static_cast<qsizetype>(m_request.strConnectHost.size())),
+        static_cast<quint16>(m_request.nConnectPort),
+        QByteArray(m_request.strText.data(), static_cast<qsizetype>(m_request.strText.size())));
 }
 
 void CClient::CloseSocket()
@@ -101,7 +105,8 @@ void CClient::ExchangeSending(bool allSent)
 {
     HandlerScope scope(*this);
     Touch();
-    if (allSent) Status(IDS_REQUEST_SENT);
+    if (allSent)
+        Status(IDS_REQUEST_SENT);
 }
 
 void CClient::ExchangeSendFailed()
@@ -134,7 +139,8 @@ void CClient::ExchangeClosed(bool truncated)
         Fail(IDS_RECEIVE_FAILED);  // half a page would be read as a page
         return;
     }
-    if (m_scheduler.GetActiveClientCount() == 1 && m_scheduler.FindClientForSymbol(m_symbols.front()) == this)
+    if (m_scheduler.GetActiveClientCount() == 1 &&
+        m_scheduler.FindClientForSymbol(m_symbols.front()) == this)
         Status(IDS_IDLE);
     const std::vector<std::string> lines =
         SplitQuoteResponseLines(m_exchange.ReceivedView(), m_pServer && m_pServer->m_nRsp);

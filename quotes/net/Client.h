@@ -52,10 +52,10 @@ private:
 // empty).
 class CClientFactory final : public IUpdateClientFactory {
 public:
-    explicit CClientFactory(IHostResolver* resolver = nullptr, CHttpExchange::SocketFactory sockets = {})
+    explicit CClientFactory(IHostResolver* resolver = nullptr,
+                            CHttpExchange::SocketFactory sockets = {})
         : m_resolver(resolver), m_sockets(std::move(sockets))
-    {
-    }
+    {}
     std::unique_ptr<CUpdateClient> CreateClient(CUpdateScheduler& scheduler) override;
 
 private:

@@ -14,22 +14,29 @@ struct CSystemHostResolver::Pending {
 
 int CSystemHostResolver::Lookup(const QString& host, Callback callback)
 {
-    if (host.isEmpty() || !callback) return 0;
+    if (host.isEmpty() || !callback)
+        return 0;
     auto pending = std::make_shared<Pending>();
     pending->callback = std::move(callback);
     std::weak_ptr<Pending> weak = pending;
     const int id = QHostInfo::lookupHost(host, this, [this, weak](const QHostInfo& info) {
         auto p = weak.lock();
-        if (!p || p->cancelled) return;
+        if (!p || p->cancelled)
+            return;
         std::erase(m_pending, p);
         QHostAddress chosen;
         for (const QHostAddress& a : info.addresses()) {
-            if (a.protocol() == QAbstractSocket::IPv4Protocol) { chosen = a; break; }
-            if (chosen.isNull()) chosen = a;
+            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+                chosen = a;
+                break;
+            }
+            if (chosen.isNull())
+                chosen = a;
         }
         p->callback(info.error() == QHostInfo::NoError && !chosen.isNull(), chosen);
     });
-    if (id <= 0) return 0;
+    if (id <= 0)
+        return 0;
     pending->id = id;
     m_pending.push_back(pending);
     return id;
@@ -39,7 +46,8 @@ void CSystemHostResolver::Cancel(int id)
 {
     auto it = std::find_if(m_pending.begin(), m_pending.end(),
                            [id](const auto& p) { return p->id == id; });
-    if (it == m_pending.end()) return;
+    if (it == m_pending.end())
+        return;
     (*it)->cancelled = true;
     QHostInfo::abortHostLookup(id);
     m_pending.erase(it);
@@ -51,7 +59,8 @@ IHostResolver* g_resolver = nullptr;
 
 IHostResolver& DefaultHostResolver()
 {
-    if (g_resolver) return *g_resolver;
+    if (g_resolver)
+        return *g_resolver;
     static CSystemHostResolver system;
     return system;
 }

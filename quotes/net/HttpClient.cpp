@@ -25,8 +25,10 @@ std::vector<std::string> SplitAtTags(const std::vector<std::string>& lines, std:
         std::string_view rest = line;
         for (;;) {
             std::size_t at = rest.find(first);
-            if (at == std::string_view::npos) at = rest.find(second);
-            if (at == std::string_view::npos) break;
+            if (at == std::string_view::npos)
+                at = rest.find(second);
+            if (at == std::string_view::npos)
+                break;
             out.emplace_back(rest.substr(0, at + keep));
             rest.remove_prefix(at + skip);
         }
@@ -37,15 +39,14 @@ std::vector<std::string> SplitAtTags(const std::vector<std::string>& lines, std:
 
 }  // namespace
 
-CHttpClient::CHttpClient(QObject* parent) : QObject(parent), m_exchange(*this)
-{
-}
+CHttpClient::CHttpClient(QObject* parent) : QObject(parent), m_exchange(*this) {}
 
 CHttpClient::~CHttpClient() = default;
 
 void CHttpClient::NotifyOwner(int event, qint64 value)
 {
-    if (listener) listener->OnHttpClientNotify(*this, clientId, event, value);
+    if (listener)
+        listener->OnHttpClientNotify(*this, clientId, event, value);
 }
 
 void CHttpClient::BuildRequest()
@@ -63,15 +64,18 @@ void CHttpClient::BuildRequest()
             m_request += "https://" + host;
         } else {
             m_request += "http://" + host;
-            if (port != 80) m_request += ":" + std::to_string(port);
+            if (port != 80)
+                m_request += ":" + std::to_string(port);
         }
     }
     m_request += path;
-    if (!query.empty()) m_request += "?" + query;
+    if (!query.empty())
+        m_request += "?" + query;
     m_request += " HTTP/1.0\r\n";
     for (const std::string& line : extraHeaders) {
         m_request += line;
-        if (!m_request.ends_with("\r\n")) m_request += "\r\n";
+        if (!m_request.ends_with("\r\n"))
+            m_request += "\r\n";
     }
     if (method == kPost && !body.empty()) {
         m_request += "Content-type: application/x-www-form-urlencoded\r\n";
@@ -95,7 +99,13 @@ void CHttpClient::ResetRequest()
 
 void CHttpClient::SetRequestUrl(std::string_view url, int nMethod)
 {
-    enum Part { kScheme, kHost, kPort, kPath, kQuery } part = kScheme;
+    enum Part {
+        kScheme,
+        kHost,
+        kPort,
+        kPath,
+        kQuery
+    } part = kScheme;
     std::string scheme, newHost, portText, newPath, newQuery;
     std::size_t i = 0;
     while (i < url.size()) {
@@ -104,7 +114,8 @@ void CHttpClient::SetRequestUrl(std::string_view url, int nMethod)
         case kScheme:
             if (IsUrlSeparator(c)) {
                 part = kHost;
-                while (i < url.size() && IsUrlSeparator(url[i])) ++i;
+                while (i < url.size() && IsUrlSeparator(url[i]))
+                    ++i;
                 continue;
             }
             scheme += c;
@@ -147,8 +158,10 @@ void CHttpClient::SetRequestUrl(std::string_view url, int nMethod)
     method = nMethod;
     int parsedPort = 0;
     if (!portText.empty()) {
-        const auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), parsedPort);
-        if (ec != std::errc() || parsedPort <= 0 || parsedPort > 65535) parsedPort = 0;
+        const auto [ptr, ec] =
+            std::from_chars(portText.data(), portText.data() + portText.size(), parsedPort);
+        if (ec != std::errc() || parsedPort <= 0 || parsedPort > 65535)
+            parsedPort = 0;
     }
     // A URL without a port means its scheme's port, not whatever the last URL used.
     if (parsedPort != 0)
@@ -169,16 +182,20 @@ void CHttpClient::StartRequest()
     m_lines.clear();
     m_bodyOffset = std::string::npos;
     BuildRequest();
-    if (m_request.empty()) return;
+    if (m_request.empty())
+        return;
     QPointer<CHttpClient> self(this);
     NotifyOwner(HCN_STARTED);
-    if (!self) return;
+    if (!self)
+        return;
     if (connectPort <= 0 || connectPort > 65535 || connectHost.empty()) {
         NotifyOwner(HCN_CONNECT_FAILED);
         return;
     }
-    m_exchange.Start(QString::fromLatin1(connectHost.data(), static_cast<qsizetype>(connectHost.size())),
-                     static_cast<quint16>(connectPort), QByteArray(m_request.data(), static_cast<qsizetype>(m_request.size())));
+    m_exchange.Start(
+        QString::fromLatin1(connectHost.data(), static_cast<qsizetype>(connectHost.size())),
+        static_cast<quint16>(connectPort),
+        QByteArray(m_request.data(), static_cast<qsizetype>(m_request.size())));
 }
 
 void CHttpClient::AbortRequest()
@@ -233,11 +250,15 @@ bool CHttpClient::GetStatusCode(int& status) const
 {
     for (const std::string& line : m_lines) {
         const std::size_t at = AsciiLower(line).find("http/1.");
-        if (at == std::string::npos) continue;
-        if (at + 9 >= line.size() || !IsAsciiDigit(line[at + 9])) return false;
+        if (at == std::string::npos)
+            continue;
+        if (at + 9 >= line.size() || !IsAsciiDigit(line[at + 9]))
+            return false;
         int value = 0;
-        const auto [ptr, ec] = std::from_chars(line.data() + at + 9, line.data() + line.size(), value);
-        if (ec != std::errc()) return false;
+        const auto [ptr, ec] =
+            std::from_chars(line.data() + at + 9, line.data() + line.size(), value);
+        if (ec != std::errc())
+            return false;
         status = value;
         return true;
     }
@@ -246,23 +267,27 @@ bool CHttpClient::GetStatusCode(int& status) const
 
 std::string CHttpClient::GetHeaderValue(std::string_view name) const
 {
-    return FindHeaderValue(m_exchange.ReceivedView(), name, HeaderMatch::kPrefix).value_or(std::string());
+    return FindHeaderValue(m_exchange.ReceivedView(), name, HeaderMatch::kPrefix)
+        .value_or(std::string());
 }
 
 int CHttpClient::FindResponseLine(std::string_view text, bool matchCase, int start) const
 {
-    if (start < 0 || start >= static_cast<int>(m_lines.size())) return -1;
+    if (start < 0 || start >= static_cast<int>(m_lines.size()))
+        return -1;
     const std::string needle = matchCase ? std::string(text) : AsciiLower(text);
     for (int i = start; i < static_cast<int>(m_lines.size()); ++i) {
         const std::string& line = m_lines[static_cast<std::size_t>(i)];
-        if ((matchCase ? line : AsciiLower(line)).find(needle) != std::string::npos) return i;
+        if ((matchCase ? line : AsciiLower(line)).find(needle) != std::string::npos)
+            return i;
     }
     return -1;
 }
 
 bool CHttpClient::GetResponseLine(int index, std::string& line) const
 {
-    if (index < 0 || index >= static_cast<int>(m_lines.size())) return false;
+    if (index < 0 || index >= static_cast<int>(m_lines.size()))
+        return false;
     line = m_lines[static_cast<std::size_t>(index)];
     return true;
 }
@@ -280,7 +305,8 @@ void CHttpClient::SplitLinesAtCells()
 std::string_view CHttpClient::Body() const
 {
     const std::string_view all = m_exchange.ReceivedView();
-    if (!keepBody || m_bodyOffset == std::string::npos || m_bodyOffset > all.size()) return {};
+    if (!keepBody || m_bodyOffset == std::string::npos || m_bodyOffset > all.size())
+        return {};
     return all.substr(m_bodyOffset);
 }
 

@@ -41,7 +41,10 @@ public:
 class CHttpClient final : public QObject, private IHttpExchangeListener {
     Q_OBJECT
 public:
-    enum Method { kGet = 0, kPost = 1 };
+    enum Method {
+        kGet = 0,
+        kPost = 1
+    };
 
     explicit CHttpClient(QObject* parent = nullptr);
     ~CHttpClient() override;
@@ -52,16 +55,19 @@ public:
     int method = kGet;      // anything but GET or POST builds no request
     std::string host;
     int port = 80;
-    std::string path;       // with its leading '/'
-    std::string query;      // without the '?'
-    std::string body;       // form data of a POST
+    std::string path;   // with its leading '/'
+    std::string query;  // without the '?'
+    std::string body;   // form data of a POST
     std::vector<std::string> extraHeaders;
     IHttpClientListener* listener = nullptr;
     int clientId = 0;
     bool keepBody = false;
 
     void SetResolver(IHostResolver* resolver) { m_exchange.SetResolver(resolver); }
-    void SetSocketFactory(CHttpExchange::SocketFactory sockets) { m_exchange.SetSocketFactory(std::move(sockets)); }
+    void SetSocketFactory(CHttpExchange::SocketFactory sockets)
+    {
+        m_exchange.SetSocketFactory(std::move(sockets));
+    }
     // The answer cap; the download of a large file may raise it.
     void SetMaxResponseBytes(std::size_t bytes) { m_exchange.SetMaxResponseBytes(bytes); }
 

@@ -11,12 +11,11 @@ namespace {
 // The empty line of an answer normally comes in its first packet; past this a text without
 // one is taken as having no header, and is no longer searched at every read.
 constexpr qsizetype kHeaderSearchLimit = 64 * 1024;
-}
+}  // namespace
 
 CHttpExchange::CHttpExchange(IHttpExchangeListener& listener, QObject* parent)
     : QObject(parent), m_listener(listener)
-{
-}
+{}
 
 CHttpExchange::~CHttpExchange()
 {
@@ -35,14 +34,19 @@ void CHttpExchange::Start(const QString& host, quint16 port, QByteArray request)
 
     QHostAddress literal;
     if (literal.setAddress(host)) {
-        QMetaObject::invokeMethod(this, [this, generation, literal] {
-            if (generation == m_generation) ConnectTo(literal);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, literal] {
+                if (generation == m_generation)
+                    ConnectTo(literal);
+            },
+            Qt::QueuedConnection);
         return;
     }
     IHostResolver& resolver = m_resolver ? *m_resolver : DefaultHostResolver();
     m_lookupId = resolver.Lookup(host, [this, generation](bool ok, const QHostAddress& address) {
-        if (generation != m_generation) return;
+        if (generation != m_generation)
+            return;
         m_lookupId = 0;
         if (ok) {
             ConnectTo(address);
@@ -53,11 +57,15 @@ void CHttpExchange::Start(const QString& host, quint16 port, QByteArray request)
     });
     if (m_lookupId == 0) {
         // A look-up that cannot start fails now rather than leaving the request hanging.
-        QMetaObject::invokeMethod(this, [this, generation] {
-            if (generation != m_generation) return;
-            m_running = false;
-            m_listener.ExchangeConnectFailed();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation != m_generation)
+                    return;
+                m_running = false;
+                m_listener.ExchangeConnectFailed();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -79,7 +87,8 @@ void CHttpExchange::Abort()
 
 void CHttpExchange::DropSocket()
 {
-    if (!m_socket) return;
+    if (!m_socket)
+        return;
     QTcpSocket* socket = m_socket;
     m_socket = nullptr;
     socket->disconnect(this);
@@ -103,7 +112,8 @@ void CHttpExchange::ConnectTo(const QHostAddress& address)
     QPointer<CHttpExchange> self(this);
     const std::uint64_t generation = m_generation;
     m_listener.ExchangeConnecting();
-    if (!self || generation != m_generation) return;
+    if (!self || generation != m_generation)
+        return;
     m_socket->connectToHost(address, m_port);
 }
 
@@ -113,7 +123,8 @@ void CHttpExchange::OnConnected()
     QPointer<CHttpExchange> self(this);
     m_connected = true;
     m_listener.ExchangeConnected();
-    if (!self || generation != m_generation || !m_socket) return;
+    if (!self || generation != m_generation || !m_socket)
+        return;
     if (m_socket->write(m_request) < 0) {
         ReportSendFailed();
         return;
@@ -129,12 +140,15 @@ void CHttpExchange::OnBytesWritten(qint64 bytes)
 
 void CHttpExchange::OnReadyRead()
 {
-    if (!m_socket) return;
+    if (!m_socket)
+        return;
     const std::uint64_t generation = m_generation;
     QPointer<CHttpExchange> self(this);
     const QByteArray chunk = m_socket->readAll();
-    if (chunk.isEmpty()) return;
-    if (static_cast<std::size_t>(m_received.size()) + static_cast<std::size_t>(chunk.size()) > m_maxBytes) {
+    if (chunk.isEmpty())
+        return;
+    if (static_cast<std::size_t>(m_received.size()) + static_cast<std::size_t>(chunk.size()) >
+        m_maxBytes) {
         m_running = false;
         DropSocket();
         m_listener.ExchangeReceiveFailed(true);
@@ -142,16 +156,20 @@ void CHttpExchange::OnReadyRead()
     }
     m_received.append(chunk);  // QByteArray grows its capacity geometrically
     m_listener.ExchangeData(chunk.size());
-    if (!self || generation != m_generation) return;
-    if (BodyComplete()) Finish(false);
+    if (!self || generation != m_generation)
+        return;
+    if (BodyComplete())
+        Finish(false);
 }
 
 bool CHttpExchange::BodyComplete()
 {
     if (m_headerEnd < 0) {
-        if (m_received.size() > kHeaderSearchLimit + 4) return false;
+        if (m_received.size() > kHeaderSearchLimit + 4)
+            return false;
         const std::size_t end = FindHeaderEnd(ReceivedView());
-        if (end == std::string_view::npos) return false;
+        if (end == std::string_view::npos)
+            return false;
         m_headerEnd = static_cast<qsizetype>(end);
         const auto length = ContentLength(ReceivedView());
         m_contentLength = length ? static_cast<qint64>(*length) : -2;
@@ -165,16 +183,19 @@ void CHttpExchange::OnDisconnected()
         const std::uint64_t generation = m_generation;
         QPointer<CHttpExchange> self(this);
         ReportSendFailed();
-        if (!self || generation != m_generation) return;
+        if (!self || generation != m_generation)
+            return;
     }
     BodyComplete();
-    const bool truncated = m_contentLength >= 0 && m_received.size() - m_headerEnd < m_contentLength;
+    const bool truncated =
+        m_contentLength >= 0 && m_received.size() - m_headerEnd < m_contentLength;
     Finish(truncated);
 }
 
 void CHttpExchange::Finish(bool truncated)
 {
-    if (!m_running) return;
+    if (!m_running)
+        return;
     m_running = false;
     DropSocket();
     m_listener.ExchangeClosed(truncated);
@@ -182,14 +203,16 @@ void CHttpExchange::Finish(bool truncated)
 
 void CHttpExchange::ReportSendFailed()
 {
-    if (m_sendFailed) return;
+    if (m_sendFailed)
+        return;
     m_sendFailed = true;
     m_listener.ExchangeSendFailed();
 }
 
 void CHttpExchange::OnError(QAbstractSocket::SocketError error)
 {
-    if (!m_running) return;
+    if (!m_running)
+        return;
     if (!m_connected) {
         m_running = false;
         DropSocket();
@@ -203,7 +226,8 @@ void CHttpExchange::OnError(QAbstractSocket::SocketError error)
         ReportSendFailed();
         return;
     }
-    if (error == QAbstractSocket::RemoteHostClosedError) return;  // the close follows
+    if (error == QAbstractSocket::RemoteHostClosedError)
+        return;  // the close follows
     m_listener.ExchangeReceiveFailed(false);
 }
 

@@ -62,7 +62,10 @@ public:
     bool IsRunning() const { return m_running; }
 
     const QByteArray& Received() const { return m_received; }
-    std::string_view ReceivedView() const { return {m_received.constData(), static_cast<std::size_t>(m_received.size())}; }
+    std::string_view ReceivedView() const
+    {
+        return {m_received.constData(), static_cast<std::size_t>(m_received.size())};
+    }
     void ClearReceived() { m_received = QByteArray(); }
     qint64 BytesSent() const { return m_sent; }
 
@@ -89,8 +92,8 @@ private:
     qint64 m_sent = 0;
     std::size_t m_maxBytes = kMaxResponseBytes;
     int m_lookupId = 0;
-    qsizetype m_headerEnd = -1;      // -1 while the empty line has not been seen
-    qint64 m_contentLength = -1;     // -2: the header names no length
+    qsizetype m_headerEnd = -1;   // -1 while the empty line has not been seen
+    qint64 m_contentLength = -1;  // -2: the header names no length
     bool m_running = false;
     bool m_connected = false;
     bool m_sendFailed = false;       // reported once per exchange

@@ -21,11 +21,13 @@ void CHttpProgress::Reset()
 
 int CHttpProgress::Percent() const
 {
-    if (m_nContentLength <= 0) return -1;
+    if (m_nContentLength <= 0)
+        return -1;
     return static_cast<int>(std::min<qint64>(100, m_nBytesReceived * 100 / m_nContentLength));
 }
 
-std::string CHttpProgress::OnEvent(CHttpClient& client, int event, qint64 value, std::string_view host)
+std::string CHttpProgress::OnEvent(CHttpClient& client, int event, qint64 value,
+                                   std::string_view host)
 {
     switch (event) {
     case HCN_STARTED:
@@ -43,7 +45,8 @@ std::string CHttpProgress::OnEvent(CHttpClient& client, int event, qint64 value,
             const std::string length = client.GetHeaderValue("Content-Length");
             long long n = 0;
             std::from_chars(length.data(), length.data() + length.size(), n);
-            if (n > 0) m_nContentLength = n;
+            if (n > 0)
+                m_nContentLength = n;
         }
         m_nBytesReceived += value;
         return SubstituteArgs(UpdateString(IDS_RECEIVED), {FormatReceivedSize(m_nBytesReceived)});

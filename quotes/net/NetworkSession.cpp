@@ -11,7 +11,7 @@ namespace tickora {
 namespace {
 // The dial-up service's "hardware failure in port or attached device": the timer redials.
 constexpr int kErrorHardwareFailure = 692;
-}
+}  // namespace
 
 CNetworkSession::CNetworkSession(CUpdateScheduler& scheduler, CSettings& settings, IDialUp& dialup,
                                  const IClock& clock)
@@ -58,7 +58,8 @@ void CNetworkSession::ReconnectNetwork()
 
 bool CNetworkSession::StartWinsock()
 {
-    if (m_bSocketsStarted) return true;
+    if (m_bSocketsStarted)
+        return true;
     m_bSocketsStarted = true;
     if (m_notify) {
         auto notify = std::move(m_notify);  // one notification per registration
@@ -75,13 +76,16 @@ void CNetworkSession::StopWinsock()
 
 void CNetworkSession::CloseNetwork()
 {
-    if (m_bSocketsStarted) StopWinsock();
-    if (m_bDialledByUs) HangUpConnection();
+    if (m_bSocketsStarted)
+        StopWinsock();
+    if (m_bDialledByUs)
+        HangUpConnection();
 }
 
 bool CNetworkSession::EnsureNetwork()
 {
-    if (m_bSocketsStarted) return true;
+    if (m_bSocketsStarted)
+        return true;
     if (m_scheduler.IsPrompting()) {
         m_bConnectPending = true;  // a prompt's nested loop neither dials nor starts: after it
         return false;
@@ -104,7 +108,8 @@ bool CNetworkSession::EnsureNetwork()
 
 int CNetworkSession::DialConnection()
 {
-    if (m_bDialledByUs) HangUpConnection();
+    if (m_bDialledByUs)
+        HangUpConnection();
     std::string user = m_settings.m_strRasUserName;
     std::string password = m_settings.m_strRasPassword;
     if (user.empty() || password.empty()) {
@@ -119,14 +124,16 @@ int CNetworkSession::DialConnection()
         }
     }
     const int result = m_dialup.Dial(m_settings.m_strRasConnection, user, password);
-    if (result != DIALERR_NONE) m_scheduler.SetStatusText(m_dialup.ErrorText(result));
+    if (result != DIALERR_NONE)
+        m_scheduler.SetStatusText(m_dialup.ErrorText(result));
     return result;
 }
 
 int CNetworkSession::HangUpConnection()
 {
     int result = 0;
-    if (m_dialup.HoldsConnection()) result = m_dialup.HangUp();
+    if (m_dialup.HoldsConnection())
+        result = m_dialup.HangUp();
     m_bDialledByUs = false;
     m_tDialStart = 0;
     return result;
@@ -134,11 +141,16 @@ int CNetworkSession::HangUpConnection()
 
 unsigned CNetworkSession::GetRasStateTextId(int nState)
 {
-    if (nState >= 0 && nState <= 17) return IDS_RAS_STATE_FIRST + static_cast<unsigned>(nState);
-    if (nState >= 19 && nState <= 21) return 825 + static_cast<unsigned>(nState - 19);
-    if (nState >= 0x1000 && nState <= 0x1003) return 818 + static_cast<unsigned>(nState - 0x1000);
-    if (nState == DIALSTATE_CONNECTED) return 823;
-    if (nState == DIALSTATE_DISCONNECTED) return 822;
+    if (nState >= 0 && nState <= 17)
+        return IDS_RAS_STATE_FIRST + static_cast<unsigned>(nState);
+    if (nState >= 19 && nState <= 21)
+        return 825 + static_cast<unsigned>(nState - 19);
+    if (nState >= 0x1000 && nState <= 0x1003)
+        return 818 + static_cast<unsigned>(nState - 0x1000);
+    if (nState == DIALSTATE_CONNECTED)
+        return 823;
+    if (nState == DIALSTATE_DISCONNECTED)
+        return 822;
     return 824;
 }
 
@@ -162,17 +174,21 @@ void CNetworkSession::OnRasDialEvent(int nState, int nError)
         CloseNetwork();
         if (nError != 0) {
             const std::string text = m_dialup.ErrorText(nError);
-            if (!text.empty()) m_scheduler.SetStatusText(text);
-            if (nError == kErrorHardwareFailure) m_tDialStart = m_clock.Now();
+            if (!text.empty())
+                m_scheduler.SetStatusText(text);
+            if (nError == kErrorHardwareFailure)
+                m_tDialStart = m_clock.Now();
         }
     }
 }
 
 void CNetworkSession::OnTick(bool bUpdatesOn, bool bStopped)
 {
-    if (m_scheduler.IsPrompting()) return;
+    if (m_scheduler.IsPrompting())
+        return;
     const Time64 now = m_clock.Now();
-    if (IsDialUpEnabled()) m_dialup.Poll();  // also finds a service that was absent
+    if (IsDialUpEnabled())
+        m_dialup.Poll();  // also finds a service that was absent
     if (!m_bSocketsStarted && m_bConnectPending) {
         m_bConnectPending = false;
         EnsureNetwork();
@@ -184,7 +200,8 @@ void CNetworkSession::OnTick(bool bUpdatesOn, bool bStopped)
         return;
     }
     m_scheduler.DispatchNextUpdate();
-    if (bUpdatesOn && !bStopped) m_scheduler.QueueDueSymbols();
+    if (bUpdatesOn && !bStopped)
+        m_scheduler.QueueDueSymbols();
     if (m_bSocketsStarted && UsesDialUp() && m_bDialledByUs && m_settings.m_bRasClose &&
         (now - m_tLastActivity) / 60 >= m_settings.m_nRasCloseTimeout) {
         m_scheduler.SetStatusText(UpdateString(IDS_RAS_INACTIVITY_CLOSE));

@@ -21,7 +21,8 @@ public:
     // Asks for the dial-up user name and password (both preset); false on Cancel.
     using DialPrompt = std::function<bool(std::string& user, std::string& password)>;
 
-    CNetworkSession(CUpdateScheduler& scheduler, CSettings& settings, IDialUp& dialup, const IClock& clock);
+    CNetworkSession(CUpdateScheduler& scheduler, CSettings& settings, IDialUp& dialup,
+                    const IClock& clock);
     ~CNetworkSession() override;
 
     void SetDialPrompt(DialPrompt prompt) { m_dialPrompt = std::move(prompt); }

@@ -4,8 +4,8 @@
 // settings saved. A disabled case of the same set-up takes the screenshot in docs/ (run it
 // under xvfb-run, see docs/ARCHITECTURE.md).
 #include "model/DocumentFile.h"
-#include "model/QuotewellDoc.h"
 #include "model/PurchaseLot.h"
+#include "model/QuotewellDoc.h"
 #include "platform/QtSettingsStore.h"
 #include "quotes/ServerParamsCodec.h"
 #include "tests/support/TestQuoteServer.h"
@@ -16,10 +16,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmap>
-#include <QScreen>
-#include <QStandardPaths>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -36,11 +36,11 @@ namespace {
 
 struct Quote {
     const char* name;
-    const char* price;   // as the page shows it
-    double value;        // what the program must store
+    const char* price;  // as the page shows it
+    double value;       // what the program must store
     const char* change;
     const char* volume;
-    const char* range;   // the day's low - high
+    const char* range;  // the day's low - high
 };
 
 // A Yahoo! quote page for one symbol, as the service sends it.
@@ -48,13 +48,20 @@ QByteArray YahooPage(const QByteArray& symbol, const Quote& q)
 {
     return "<html><head><title>Yahoo! Finance - " + symbol +
            "</title></head>\n<body>\n<table border=0 cellspacing=0>\n"
-           "<tr><td colspan=2><strong>" + QByteArray(q.name) + "</strong> (NYSE:" + symbol +
+           "<tr><td colspan=2><strong>" +
+           QByteArray(q.name) + "</strong> (NYSE:" + symbol +
            ")</td></tr>\n"
            "<tr><td>Last Trade</td>\n<td>&nbsp;</td>\n<td nowrap>4:01PM &middot; <b>" +
-           QByteArray(q.price) + "</b></td></tr>\n"
-           "<tr><td>Change</td>\n<td>&nbsp;</td>\n<td>" + QByteArray(q.change) + "</td></tr>\n"
-           "<tr><td>Volume</td>\n<td>&nbsp;</td>\n<td>" + QByteArray(q.volume) + "</td></tr>\n"
-           "<tr><td>Day's Range</td>\n<td>&nbsp;</td>\n<td>" + QByteArray(q.range) +
+           QByteArray(q.price) +
+           "</b></td></tr>\n"
+           "<tr><td>Change</td>\n<td>&nbsp;</td>\n<td>" +
+           QByteArray(q.change) +
+           "</td></tr>\n"
+           "<tr><td>Volume</td>\n<td>&nbsp;</td>\n<td>" +
+           QByteArray(q.volume) +
+           "</td></tr>\n"
+           "<tr><td>Day's Range</td>\n<td>&nbsp;</td>\n<td>" +
+           QByteArray(q.range) +
            "</td></tr>\n"
            "</table>\n</body></html>\n";
 }
@@ -79,22 +86,22 @@ std::vector<double> Prices(const QByteArray& text)
 
 }  // namespace
 
-
 // The program's world in a temporary directory: home, settings, data directory with the Server
 // Parameters file, a portfolio, and the local quote server the file points at.
 class ProgramRun : public ::testing::Test {
 protected:
     const std::map<QByteArray, Quote> served = {
-        {"IBM", {"International Business Machines", "104 1/4", 104.25, "-1 1/8 (-1.07%)",
-                 "3,456,700", "103 7/8 - 105 1/2"}},
-        {"MSFT", {"Microsoft Corp", "85 1/16", 85.0625, "+1 5/16 (+1.57%)", "12,345,600",
-                  "83 1/2 - 85 3/8"}},
-        {"T", {"AT&amp;T Corp", "41 1/2", 41.5, "+0 1/4 (+0.61%)", "2,101,300",
-               "41 1/8 - 41 7/8"}},
-        {"KO", {"Coca-Cola Co", "67 3/8", 67.375, "-0 5/8 (-0.92%)", "1,870,200",
-                "67 1/4 - 68 1/8"}},
-        {"GE", {"General Electric Co", "98 7/8", 98.875, "+2 1/16 (+2.13%)", "4,410,900",
-                "96 3/4 - 99"}},
+        {"IBM",
+         {"International Business Machines", "104 1/4", 104.25, "-1 1/8 (-1.07%)", "3,456,700",
+          "103 7/8 - 105 1/2"}},
+        {"MSFT",
+         {"Microsoft Corp", "85 1/16", 85.0625, "+1 5/16 (+1.57%)", "12,345,600",
+          "83 1/2 - 85 3/8"}},
+        {"T", {"AT&amp;T Corp", "41 1/2", 41.5, "+0 1/4 (+0.61%)", "2,101,300", "41 1/8 - 41 7/8"}},
+        {"KO",
+         {"Coca-Cola Co", "67 3/8", 67.375, "-0 5/8 (-0.92%)", "1,870,200", "67 1/4 - 68 1/8"}},
+        {"GE",
+         {"General Electric Co", "98 7/8", 98.875, "+2 1/16 (+2.13%)", "4,410,900", "96 3/4 - 99"}},
     };
 
     void SetUp() override
@@ -121,8 +128,9 @@ protected:
         };
         // The Server Parameters file in the user's data directory, where the program looks
         // first.
-        const std::string params = "[System]\r\nVersion=02218000\r\n\r\n[Yahoo!]\r\nurl=127.0.0.1:" +
-                                   std::to_string(server.Port()) + "\r\n\r\n";
+        const std::string params =
+            "[System]\r\nVersion=02218000\r\n\r\n[Yahoo!]\r\nurl=127.0.0.1:" +
+            std::to_string(server.Port()) + "\r\n\r\n";
         QFile f(appData + "/tkr.dat");
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         const std::string image = ScrambleServerParams(params);
@@ -155,11 +163,15 @@ protected:
     {
         confFile = config + "/Orvane/Tickora.conf";
         tickora::CQtSettingsStore store(confFile);
-        std::map<std::string, int> values{
-            {"profile_version", 3}, {"autoupdate", 1},   {"update_noweekends", 0},
-            {"autoexport", 1},      {"save_onexit", 1},  {"multiquote", 0},
-            {"systray", 0},         {"quote_server", 8},
-            {"lastver", static_cast<int>(std::time(nullptr))}};
+        std::map<std::string, int> values{{"profile_version", 3},
+                                          {"autoupdate", 1},
+                                          {"update_noweekends", 0},
+                                          {"autoexport", 1},
+                                          {"save_onexit", 1},
+                                          {"multiquote", 0},
+                                          {"systray", 0},
+                                          {"quote_server", 8},
+                                          {"lastver", static_cast<int>(std::time(nullptr))}};
         for (const auto& [k, v] : more)
             values[k] = v;
         for (const auto& [name, value] : values)
@@ -198,15 +210,15 @@ protected:
     bool WaitForHistory(const std::vector<const char*>& symbols, int timeoutMs)
     {
         return WaitUntil(
-            [&] {
-                if (proc.state() != QProcess::Running)
-                    return true;
-                for (const char* s : symbols)
-                    if (History(s).empty())
-                        return false;
-                return true;
-            },
-            timeoutMs) &&
+                   [&] {
+                       if (proc.state() != QProcess::Running)
+                           return true;
+                       for (const char* s : symbols)
+                           if (History(s).empty())
+                               return false;
+                       return true;
+                   },
+                   timeoutMs) &&
                proc.state() == QProcess::Running;
     }
 
@@ -231,8 +243,8 @@ TEST_F(ProgramRun, FetchesOnScheduleWritesHistoryAndExitsCleanly)
     WriteDocument(symbols, false);
     WriteSettings();
     Start(true);
-    ASSERT_TRUE(WaitForHistory(symbols, 30000))
-        << "no history after 30 s; program output:\n" << proc.readAll().toStdString();
+    ASSERT_TRUE(WaitForHistory(symbols, 30000)) << "no history after 30 s; program output:\n"
+                                                << proc.readAll().toStdString();
     for (const char* s : symbols) {
         const auto prices = History(s);
         ASSERT_FALSE(prices.empty()) << s;
@@ -268,8 +280,8 @@ TEST_F(ProgramRun, DISABLED_Screenshot)
         GTEST_SKIP() << "set TICKORA_SCREENSHOT and run under xvfb-run";
     const std::vector<const char*> symbols{"IBM", "MSFT", "T", "KO", "GE"};
     WriteDocument(symbols, true);
-    WriteSettings({{"wp.showCmd", 1}, {"wp.left", 0}, {"wp.top", 0}, {"wp.right", 1000},
-                   {"wp.bottom", 460}});
+    WriteSettings(
+        {{"wp.showCmd", 1}, {"wp.left", 0}, {"wp.top", 0}, {"wp.right", 1000}, {"wp.bottom", 460}});
     Start(false);
     ASSERT_TRUE(WaitForHistory(symbols, 30000)) << proc.readAll().toStdString();
     Pump(1500);  // the last rows and the countdown repainted
@@ -336,7 +348,6 @@ TEST_F(ProgramRun, DISABLED_PreferencesSurviveARestart)
     Stop();
 }
 
-
 // The ticker bar in the real program, under a window manager (tools/wm-test.sh's display, or
 // xvfb-run with openbox): docked at the top of the screen, scrolling the quotes of the local
 // server. TICKORA_SCREENSHOT names the picture (docs/ticker.png).
@@ -347,8 +358,13 @@ TEST_F(ProgramRun, DISABLED_TickerScreenshot)
         GTEST_SKIP() << "set TICKORA_SCREENSHOT and run with a display";
     const std::vector<const char*> symbols{"IBM", "MSFT", "T", "KO", "GE"};
     WriteDocument(symbols, true);
-    WriteSettings({{"displayticker", 1}, {"fractions", 0}, {"wp.showCmd", 1}, {"wp.left", 0},
-                   {"wp.top", 60}, {"wp.right", 1000}, {"wp.bottom", 460}});
+    WriteSettings({{"displayticker", 1},
+                   {"fractions", 0},
+                   {"wp.showCmd", 1},
+                   {"wp.left", 0},
+                   {"wp.top", 60},
+                   {"wp.right", 1000},
+                   {"wp.bottom", 460}});
     Start(false);
     ASSERT_TRUE(WaitForHistory(symbols, 30000)) << proc.readAll().toStdString();
     Pump(6000);  // the items have entered the bar
@@ -409,8 +425,8 @@ TEST_F(ProgramRun, DISABLED_TickerProcessorTime)
     const double seconds = clock.elapsed() / 1000.0;
     ASSERT_GE(before, 0);
     const double percent = 100.0 * (after - before) / sysconf(_SC_CLK_TCK) / seconds;
-    std::printf("ticker with 100 symbols: %.2f%% of one core over %.1f s (%d requests)\n",
-                percent, seconds, static_cast<int>(server.Requests().size()));
+    std::printf("ticker with 100 symbols: %.2f%% of one core over %.1f s (%d requests)\n", percent,
+                seconds, static_cast<int>(server.Requests().size()));
     RecordProperty("cpu_percent", QString::number(percent, 'f', 2).toStdString());
     Stop();
 }

@@ -19,10 +19,9 @@ using namespace charttest;
 
 namespace {
 
-constexpr const char* kWeek =
-    "03/10/25\t16:00\t103.0000\t105.0000\t102.0000\t120000\r\n"
-    "03/11/25\t16:00\t105.0000\t107.0000\t104.0000\t130000\r\n"
-    "03/12/25\t16:00\t107.0000\t109.0000\t106.0000\t190000\r\n";
+constexpr const char* kWeek = "03/10/25\t16:00\t103.0000\t105.0000\t102.0000\t120000\r\n"
+                              "03/11/25\t16:00\t105.0000\t107.0000\t104.0000\t130000\r\n"
+                              "03/12/25\t16:00\t107.0000\t109.0000\t106.0000\t190000\r\n";
 
 class GraphOutput : public ChartTest {
 protected:

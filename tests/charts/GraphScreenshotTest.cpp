@@ -150,8 +150,8 @@ TEST(GraphScreenshot, DISABLED_ThreeChartKindsWithTheirTips)
             QMouseEvent press(QEvent::MouseButtonPress, local, QPointF(global), Qt::LeftButton,
                               Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(&wnd, &press);
-            QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(global),
-                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(global), Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(&wnd, &release);
         }
         Wait(900);

@@ -32,15 +32,14 @@ constexpr const char* kTenDays =
     "03/14/25\t16:00\t108.0000\t110.0000\t107.0000\t200000\t106.0000\t0\t0\r\n";
 
 // 03/14/25 from 09:30 to 16:00, one quote an hour and the close.
-constexpr const char* kOneDay =
-    "03/13/25\t15:59\t50.0000\t0\t0\t9000\t49.0000\t0\t0\r\n"
-    "03/14/25\t09:30\t50.0000\t0\t0\t1000\t50.0000\t0\t0\r\n"
-    "03/14/25\t10:30\t51.0000\t0\t0\t2000\t50.0000\t0\t0\r\n"
-    "03/14/25\t11:30\t52.0000\t0\t0\t3000\t50.0000\t0\t0\r\n"
-    "03/14/25\t12:30\t51.5000\t0\t0\t4000\t50.0000\t0\t0\r\n"
-    "03/14/25\t13:30\t53.0000\t0\t0\t5000\t50.0000\t0\t0\r\n"
-    "03/14/25\t14:30\t54.0000\t0\t0\t6000\t50.0000\t0\t0\r\n"
-    "03/14/25\t16:00\t55.0000\t0\t0\t7000\t50.0000\t0\t0\r\n";
+constexpr const char* kOneDay = "03/13/25\t15:59\t50.0000\t0\t0\t9000\t49.0000\t0\t0\r\n"
+                                "03/14/25\t09:30\t50.0000\t0\t0\t1000\t50.0000\t0\t0\r\n"
+                                "03/14/25\t10:30\t51.0000\t0\t0\t2000\t50.0000\t0\t0\r\n"
+                                "03/14/25\t11:30\t52.0000\t0\t0\t3000\t50.0000\t0\t0\r\n"
+                                "03/14/25\t12:30\t51.5000\t0\t0\t4000\t50.0000\t0\t0\r\n"
+                                "03/14/25\t13:30\t53.0000\t0\t0\t5000\t50.0000\t0\t0\r\n"
+                                "03/14/25\t14:30\t54.0000\t0\t0\t6000\t50.0000\t0\t0\r\n"
+                                "03/14/25\t16:00\t55.0000\t0\t0\t7000\t50.0000\t0\t0\r\n";
 
 bool Near(QRgb a, const QColor& b, int tol = 40)
 {
@@ -116,7 +115,7 @@ TEST_F(GraphViewTest, EndOfDayDrawsItsCloseTicksVolumeAndLimitLines)
     EXPECT_EQ(g.YAxisMax[1].GetValue(), 5 * 200000.0);
     EXPECT_EQ(g.YLabelText[1][1].GetValue(), "200,000");
     EXPECT_EQ(g.LabelYFormat[0].GetValue(), "#,##0.0000");  // shipped precision and thousands
-    EXPECT_EQ(g.GridStyle.GetValue(), 1);                    // shipped: horizontal only
+    EXPECT_EQ(g.GridStyle.GetValue(), 1);                   // shipped: horizontal only
 
     const QImage img = Render();
     const GraphLayout l = LayoutFor(img);
@@ -245,18 +244,20 @@ TEST_F(GraphViewTest, NoDataAvailableDrawsOnlyTheCaption)
         const char* why;
         std::function<void()> build;
     } cases[] = {
-        {"missing file", [&] {
-             view->OnUpdate(nullptr, HINT_GRAPH_ENDOFDAY, Symbol("NOFILE", "nofile.txt"));
-         }},
-        {"unreadable file (a directory)", [&] {
+        {"missing file",
+         [&] { view->OnUpdate(nullptr, HINT_GRAPH_ENDOFDAY, Symbol("NOFILE", "nofile.txt")); }},
+        {"unreadable file (a directory)",
+         [&] {
              std::filesystem::create_directories(dir.path().toStdString() + "/endofday/dir.txt");
              view->OnUpdate(nullptr, HINT_GRAPH_ENDOFDAY, Symbol("DIR", "dir.txt"));
          }},
-        {"only damaged lines", [&] {
+        {"only damaged lines",
+         [&] {
              WriteFile("endofday", "bad.txt", "garbage\r\n\t\t\r\n1 2 3\r\n");
              view->OnUpdate(nullptr, HINT_GRAPH_ENDOFDAY, Symbol("BAD", "bad.txt"));
          }},
-        {"intraday: no record on the selected day", [&] {
+        {"intraday: no record on the selected day",
+         [&] {
              CStockInfo* s = Intraday();
              dialogs.selectAnswer = 0;  // the first day (03/13): fine, it has a record
              view->OnUpdate(nullptr, HINT_GRAPH_INTRADAY | HINT_GRAPH_SELECTDAY, s);
@@ -264,14 +265,16 @@ TEST_F(GraphViewTest, NoDataAvailableDrawsOnlyTheCaption)
              s->m_intraday.erase(s->m_intraday.begin());  // 03/13 is gone
              view->OnUpdate(nullptr, HINT_GRAPH_INTRADAY, s);
          }},
-        {"intraday: a record time of 0", [&] {
+        {"intraday: a record time of 0",
+         [&] {
              CStockInfo* s = Symbol("ZERO", "zero.txt");
              auto r = std::make_unique<CHistoryRecord>();
              r->m_dClose = 5;
              s->m_intraday.push_back(std::move(r));
              view->OnUpdate(nullptr, HINT_GRAPH_INTRADAY, s);
          }},
-        {"intraday: every price unusable", [&] {
+        {"intraday: every price unusable",
+         [&] {
              Intraday("03/14/25\t09:30\tnan\t0\t0\t1000\r\n03/14/25\t09:31\t1e300\t0\t0\t1\r\n");
          }},
     };
@@ -456,7 +459,8 @@ TEST_F(GraphViewTest, ALongHistoryIsDrawnColumnByColumn)
     const GraphLayout l = LayoutFor(img);
     // Every column of the plot holds bar ink, from the column's lowest low to its highest high.
     int empty = 0;
-    for (int x = static_cast<int>(l.plot.left()) + 6; x < static_cast<int>(l.plot.right()) - 6; ++x) {
+    for (int x = static_cast<int>(l.plot.left()) + 6; x < static_cast<int>(l.plot.right()) - 6;
+         ++x) {
         bool bInk = false;
         for (int y = static_cast<int>(l.plot.top()); y < static_cast<int>(l.plot.bottom()); ++y)
             bInk = bInk || img.pixel(x, y) == GraphColor(1).rgb();
@@ -482,8 +486,8 @@ TEST_F(GraphViewTest, RightButtonReleaseOpensTheChartMenu)
             items.push_back(a->isSeparator() ? "-" : a->text().toStdString());
             if (QMenu* sub = a->menu())
                 for (QAction* b : sub->actions()) {
-                    items.push_back("  " + (b->isSeparator() ? std::string("-")
-                                                             : b->text().toStdString()));
+                    items.push_back(
+                        "  " + (b->isSeparator() ? std::string("-") : b->text().toStdString()));
                     bRangeEnabled = bRangeEnabled || (b->text() == "&All Data" && b->isEnabled());
                 }
         }
@@ -498,10 +502,10 @@ TEST_F(GraphViewTest, RightButtonReleaseOpensTheChartMenu)
                         Qt::NoModifier);
     QApplication::sendEvent(&Wnd(), &release);
     const std::vector<std::string> want = {
-        "&Type",           "  &Intraday",      "  &End of Day",    "  &Portfolio",
-        "&Range",          "  &All Data",      "  Last &52 Weeks", "  Last &26 Weeks",
-        "  Last &13 Weeks", "  -",             "  &Custom...",     "Select &Day...",
-        "Moving &Average", "&Limit Lines",     "-",                "&Close"};
+        "&Type",        "  &Intraday",      "  &End of Day",    "  &Portfolio",     "&Range",
+        "  &All Data",  "  Last &52 Weeks", "  Last &26 Weeks", "  Last &13 Weeks", "  -",
+        "  &Custom...", "Select &Day...",   "Moving &Average",  "&Limit Lines",     "-",
+        "&Close"};
     EXPECT_EQ(items, want);
     EXPECT_TRUE(bRangeEnabled);
 }

@@ -37,8 +37,8 @@ TEST(CalendarPicture, DISABLED_Screenshot)
     CMonthCalendarWnd* cal = edit->GetCalendar();
     ASSERT_NE(cal, nullptr);
     const QRect area = window.frameGeometry().united(cal->geometry()).adjusted(-10, -10, 10, 10);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-        0, area.x(), area.y(), area.width(), area.height());
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(),
+                                                                      area.width(), area.height());
     EXPECT_TRUE(shot.save(QString::fromLocal8Bit(out)));
 }
 

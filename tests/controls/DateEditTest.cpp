@@ -40,11 +40,21 @@ protected:
     void Press(char key)
     {
         switch (key) {
-        case '<': QTest::keyClick(m_edit, Qt::Key_Left); break;
-        case '>': QTest::keyClick(m_edit, Qt::Key_Right); break;
-        case '^': QTest::keyClick(m_edit, Qt::Key_Up); break;
-        case 'v': QTest::keyClick(m_edit, Qt::Key_Down); break;
-        default: QTest::keyClick(m_edit, key); break;
+        case '<':
+            QTest::keyClick(m_edit, Qt::Key_Left);
+            break;
+        case '>':
+            QTest::keyClick(m_edit, Qt::Key_Right);
+            break;
+        case '^':
+            QTest::keyClick(m_edit, Qt::Key_Up);
+            break;
+        case 'v':
+            QTest::keyClick(m_edit, Qt::Key_Down);
+            break;
+        default:
+            QTest::keyClick(m_edit, key);
+            break;
         }
     }
 
@@ -304,11 +314,11 @@ TEST(NotifyBitmapButton, TellsItsReceiverOnlyOfAReleaseInside)
     QWidget parent;
     std::vector<unsigned> told;
     auto* button = new CNotifyBitmapButton(&parent);
-    ASSERT_TRUE(button->Create(QRect(10, 10, 1, 1), &parent,
-                               [&](unsigned id) { told.push_back(id); }, 100));
+    ASSERT_TRUE(button->Create(
+        QRect(10, 10, 1, 1), &parent, [&](unsigned id) { told.push_back(id); }, 100));
     parent.show();
-    EXPECT_EQ(button->size(), QSize(CNotifyBitmapButton::kImageSize,
-                                    CNotifyBitmapButton::kImageSize));
+    EXPECT_EQ(button->size(),
+              QSize(CNotifyBitmapButton::kImageSize, CNotifyBitmapButton::kImageSize));
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], 100u);

@@ -127,13 +127,11 @@ TEST(InPlaceEdit, ItsOwnKeysAreNoShortcutsOfTheWindow)
         Qt::KeyboardModifiers mods;
         bool editorKey;
     };
-    const Case cases[] = {{Qt::Key_Return, Qt::NoModifier, true},
-                          {Qt::Key_Delete, Qt::NoModifier, true},
-                          {Qt::Key_Escape, Qt::NoModifier, true},
-                          {Qt::Key_C, Qt::ControlModifier, true},
-                          {Qt::Key_P, Qt::ControlModifier, true},
-                          {Qt::Key_F5, Qt::NoModifier, false},
-                          {Qt::Key_T, Qt::AltModifier, false}};
+    const Case cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, true}, {Qt::Key_Delete, Qt::NoModifier, true},
+        {Qt::Key_Escape, Qt::NoModifier, true}, {Qt::Key_C, Qt::ControlModifier, true},
+        {Qt::Key_P, Qt::ControlModifier, true}, {Qt::Key_F5, Qt::NoModifier, false},
+        {Qt::Key_T, Qt::AltModifier, false}};
     for (const Case& c : cases) {
         QKeyEvent probe(QEvent::ShortcutOverride, c.key, c.mods);
         probe.ignore();

@@ -16,13 +16,16 @@ namespace {
 
 struct RecordingPage : CPropertyPage {
     RecordingPage(const QString& title, std::vector<std::string>& log)
-        : CPropertyPage(title), m_log(log) {}
+        : CPropertyPage(title), m_log(log)
+    {}
     void OnSetActive() override { m_log.push_back(Title().toStdString() + ":active"); }
-    bool OnKillActive() override {
+    bool OnKillActive() override
+    {
         m_log.push_back(Title().toStdString() + ":kill");
         return m_valid;
     }
-    bool OnApply() override {
+    bool OnApply() override
+    {
         m_log.push_back(Title().toStdString() + ":apply");
         return m_applies;
     }
@@ -39,7 +42,8 @@ struct SheetFixture : ::testing::Test {
     CPropertySheet sheet{"Preferences"};
     RecordingPage* a = new RecordingPage("A", log);
     RecordingPage* b = new RecordingPage("B", log);
-    void SetUp() override {
+    void SetUp() override
+    {
         sheet.AddPage(a);
         sheet.AddPage(b);
         log.clear();
@@ -48,7 +52,8 @@ struct SheetFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(SheetFixture, SwitchingPagesAsksTheShownPageFirst) {
+TEST_F(SheetFixture, SwitchingPagesAsksTheShownPageFirst)
+{
     EXPECT_EQ(sheet.GetActivePage(), a);
     EXPECT_TRUE(sheet.SetActivePage(1));
     EXPECT_EQ(log, (std::vector<std::string>{"A:kill", "B:active"}));
@@ -61,7 +66,8 @@ TEST_F(SheetFixture, SwitchingPagesAsksTheShownPageFirst) {
     EXPECT_EQ(log, (std::vector<std::string>{"B:kill"}));
 }
 
-TEST_F(SheetFixture, ApplyValidatesTheShownPageThenAppliesEveryPage) {
+TEST_F(SheetFixture, ApplyValidatesTheShownPageThenAppliesEveryPage)
+{
     a->SetModified();
     EXPECT_TRUE(sheet.ApplyButton()->isEnabled());
     EXPECT_TRUE(sheet.Apply());
@@ -70,7 +76,8 @@ TEST_F(SheetFixture, ApplyValidatesTheShownPageThenAppliesEveryPage) {
     EXPECT_FALSE(sheet.ApplyButton()->isEnabled());
 }
 
-TEST_F(SheetFixture, APageThatCannotApplyKeepsTheSheetOpenOnIt) {
+TEST_F(SheetFixture, APageThatCannotApplyKeepsTheSheetOpenOnIt)
+{
     b->m_applies = false;
     sheet.show();
     sheet.OkButton()->click();
@@ -79,20 +86,23 @@ TEST_F(SheetFixture, APageThatCannotApplyKeepsTheSheetOpenOnIt) {
     EXPECT_EQ(sheet.result(), 0);
 }
 
-TEST_F(SheetFixture, InvalidShownPageStopsOkBeforeAnythingIsApplied) {
+TEST_F(SheetFixture, InvalidShownPageStopsOkBeforeAnythingIsApplied)
+{
     a->m_valid = false;
     sheet.OkButton()->click();
     EXPECT_EQ(log, (std::vector<std::string>{"A:kill"}));
 }
 
-TEST_F(SheetFixture, CancelReachesEveryPageAndApplyNone) {
+TEST_F(SheetFixture, CancelReachesEveryPageAndApplyNone)
+{
     sheet.show();
     sheet.CancelButton()->click();
     EXPECT_EQ(log, (std::vector<std::string>{"A:cancel", "B:cancel"}));
     EXPECT_FALSE(sheet.isVisible());
 }
 
-TEST_F(SheetFixture, HelpOpensTheShownPagesTopicAndIsHiddenWithoutAHandler) {
+TEST_F(SheetFixture, HelpOpensTheShownPagesTopicAndIsHiddenWithoutAHandler)
+{
     EXPECT_TRUE(sheet.HelpButton()->isHidden());
     QString opened;
     sheet.SetHelpHandler([&](const QString& topic) { opened = topic; });

@@ -112,9 +112,7 @@ TEST_F(HeaderFixture, TheTriangleMovesAndPointsUpForAscending)
 
     const QRect item(0, 0, 60, 24);
     const int o = 8;
-    auto apexY = [](const std::vector<CSortHeaderCtrl::Stroke>& s) {
-        return s.front().from.y();
-    };
+    auto apexY = [](const std::vector<CSortHeaderCtrl::Stroke>& s) { return s.front().from.y(); };
     const auto up = CSortHeaderCtrl::SortTriangle(item, o, true);
     const auto down = CSortHeaderCtrl::SortTriangle(item, o, false);
     // Ascending: the first stroke runs from the apex at the top down to the base.

@@ -107,8 +107,8 @@ TEST_F(TipList, AClickOnTheTipSelectsTheRowBelowAndTheTipWaitsBeforeShowingAgain
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(tip, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(tip, &release);
     EXPECT_FALSE(Tip().IsShown()) << "a click hides the tip";
     ASSERT_NE(list.currentItem(), nullptr);

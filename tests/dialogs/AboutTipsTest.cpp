@@ -24,7 +24,8 @@ void Write(const QString& path, const QByteArray& text, int ageSeconds)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(text);
     f.close();
-    const auto when = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds);
+    const auto when =
+        std::filesystem::file_time_type::clock::now() - std::chrono::seconds(ageSeconds);
     std::filesystem::last_write_time(path.toStdString(), when);
 }
 

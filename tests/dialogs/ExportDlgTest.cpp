@@ -86,7 +86,7 @@ protected:
 
 TEST_F(ExportDlgTest, ExportStoresTheNameAndTheChoicesAndReportsSuccess)
 {
-    const std::string out = dir / "out" ;
+    const std::string out = dir / "out";
     std::filesystem::create_directory(out);
     answer = QString::fromStdString(out + "/mine.txt");
     PressExport(nullptr, EXPORT_SELECTED_SYMBOLS);

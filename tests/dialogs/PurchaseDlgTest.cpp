@@ -1,8 +1,8 @@
 // The Purchase dialog driven by keys and clicks: what makes its input valid, and what OK and
 // Cancel leave in the document.
+#include "dialogs/PurchaseDlg.h"
 #include "controls/DateEdit.h"
 #include "dialogs/PortfolioCommands.h"
-#include "dialogs/PurchaseDlg.h"
 
 #include "PortfolioDialogFixture.h"
 

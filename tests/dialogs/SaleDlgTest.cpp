@@ -1,8 +1,8 @@
 // The Sale dialog driven by keys and clicks: validation with and without Short, the tranche
 // choices made before anything changes, and the corrections of a Sell and a short tranche.
+#include "dialogs/SaleDlg.h"
 #include "controls/DateEdit.h"
 #include "dialogs/PortfolioCommands.h"
-#include "dialogs/SaleDlg.h"
 #include "dialogs/SelectDlg.h"
 #include "model/Strings.h"
 
@@ -78,11 +78,11 @@ TEST_F(SaleDialog, SellingOverThreeTranchesAsksTwiceAndRecordsAtOnce)
 
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     ASSERT_EQ(choices.size(), 2u);
-    EXPECT_EQ(choices[0], (std::vector<QString>{"01/02/25 (10.0000 @ 1.0000)",
-                                                "01/03/25 (10.0000 @ 2.0000)",
-                                                "01/04/25 (10.0000 @ 3.0000)"}));
-    EXPECT_EQ(choices[1], (std::vector<QString>{"01/02/25 (10.0000 @ 1.0000)",
-                                                "01/03/25 (10.0000 @ 2.0000)"}));
+    EXPECT_EQ(choices[0],
+              (std::vector<QString>{"01/02/25 (10.0000 @ 1.0000)", "01/03/25 (10.0000 @ 2.0000)",
+                                    "01/04/25 (10.0000 @ 3.0000)"}));
+    EXPECT_EQ(choices[1],
+              (std::vector<QString>{"01/02/25 (10.0000 @ 1.0000)", "01/03/25 (10.0000 @ 2.0000)"}));
     ASSERT_EQ(doc.GetTransactionCount(), 3);
     const double basis[] = {3, 1, 2}, shares[] = {10, 10, 5}, commission[] = {2, 0, 0};
     for (int i = 0; i < 3; ++i) {
@@ -235,9 +235,10 @@ TEST_F(SaleDialog, KeyboardReachesEveryFieldInOrder)
         EXPECT_EQ(QApplication::focusWidget(), w);
     }
     // The mnemonics of the labels lead to their fields.
-    const std::pair<Qt::Key, const QWidget*> keys[] = {
-        {Qt::Key_S, f.m_pShares}, {Qt::Key_D, f.m_pDate}, {Qt::Key_P, f.m_pPrice},
-        {Qt::Key_M, f.m_pCommission}};
+    const std::pair<Qt::Key, const QWidget*> keys[] = {{Qt::Key_S, f.m_pShares},
+                                                       {Qt::Key_D, f.m_pDate},
+                                                       {Qt::Key_P, f.m_pPrice},
+                                                       {Qt::Key_M, f.m_pCommission}};
     for (const auto& [key, w] : keys) {
         QTest::keyClick(&dlg, key, Qt::AltModifier);
         EXPECT_EQ(QApplication::focusWidget(), w);

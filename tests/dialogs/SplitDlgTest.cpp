@@ -1,8 +1,8 @@
 // The Split dialog and the split command: a ratio that is not two numbers above zero is
 // refused with a message, a second split on a day is refused, the history question decides
 // whether the histories change, and Cancel anywhere changes nothing.
-#include "controls/DateEdit.h"
 #include "dialogs/SplitDlg.h"
+#include "controls/DateEdit.h"
 #include "model/SplitRecord.h"
 #include "model/Strings.h"
 

@@ -23,7 +23,8 @@ struct FakeUpdateClient : CUpdateClient {
     void StartRequest() override
     {
         ++starts;
-        if (onStart) onStart(*this);
+        if (onStart)
+            onStart(*this);
     }
     void CloseSocket() override { ++closes; }
 };
@@ -37,7 +38,8 @@ struct FakeClientFactory : IUpdateClientFactory {
     std::vector<std::size_t> BatchSizes() const
     {
         std::vector<std::size_t> sizes;
-        for (auto* c : made) sizes.push_back(c->RequestSymbols().size());
+        for (auto* c : made)
+            sizes.push_back(c->RequestSymbols().size());
         return sizes;
     }
 };
@@ -56,15 +58,20 @@ struct FakeNetwork : IUpdateNetworkPort {
 };
 
 struct FakeUpdateFrame : IUpdateFramePort {
-    struct Prompt { std::string realm, caption; };
+    struct Prompt {
+        std::string realm, caption;
+    };
     std::vector<Prompt> prompts;
     std::string answer;  // empty: the user cancels
     std::function<void()> duringPrompt;
-    bool PromptForCredentials(std::string_view realm, std::string& credentials, std::string_view caption) override
+    bool PromptForCredentials(std::string_view realm, std::string& credentials,
+                              std::string_view caption) override
     {
         prompts.push_back({std::string(realm), std::string(caption)});
-        if (duringPrompt) duringPrompt();
-        if (answer.empty()) return false;
+        if (duringPrompt)
+            duringPrompt();
+        if (answer.empty())
+            return false;
         credentials = answer;
         return true;
     }
@@ -83,11 +90,15 @@ struct FakeParser : IQuotePageParser {
 
 struct HintRecorder : IDocumentView {
     std::vector<std::uint32_t> hints;
-    void OnUpdate(IDocumentView*, std::uint32_t hint, const HintPayload&) override { hints.push_back(hint); }
+    void OnUpdate(IDocumentView*, std::uint32_t hint, const HintPayload&) override
+    {
+        hints.push_back(hint);
+    }
     int Count(std::uint32_t hint) const
     {
         int n = 0;
-        for (auto h : hints) n += h == hint;
+        for (auto h : hints)
+            n += h == hint;
         return n;
     }
 };
@@ -116,7 +127,8 @@ struct UpdateFixture {
     std::vector<std::string> QueueTexts() const
     {
         std::vector<std::string> out;
-        for (auto* s : scheduler.GetQueue()) out.push_back(s->m_strSymbol);
+        for (auto* s : scheduler.GetQueue())
+            out.push_back(s->m_strSymbol);
         return out;
     }
 };

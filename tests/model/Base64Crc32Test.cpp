@@ -7,10 +7,19 @@ using namespace tickora;
 
 TEST(Base64, StandardVectors)
 {
-    struct Case { std::string plain; std::string text; };
+    struct Case {
+        std::string plain;
+        std::string text;
+    };
     const Case cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
-        {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {"abc", "YWJj"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+        {"abc", "YWJj"},
         {"Aladdin:open sesame", "QWxhZGRpbjpvcGVuIHNlc2FtZQ=="},
         {"Ren\xe9:pw", "UmVu6Tpwdw=="},  // bytes >= 0x80 are unsigned values
         {std::string("\0\xff\x10", 3), "AP8Q"},
@@ -24,15 +33,15 @@ TEST(Base64, StandardVectors)
 TEST(Base64, DamagedTextIsAnErrorNotARead)
 {
     const char* bad[] = {
-        "YWJ",        // length not a multiple of 4
-        "Y",          // a single character
-        "YW*j",       // outside the alphabet
-        "YQ==YWJj",   // padding before the end
-        "Y===",       // too much padding
-        "=QID",       // padding first
-        "YW=j",       // '=' in the third place only
-        "YWJj\n",     // line break
-        "YR==",       // stray bits below the padding
+        "YWJ",       // length not a multiple of 4
+        "Y",         // a single character
+        "YW*j",      // outside the alphabet
+        "YQ==YWJj",  // padding before the end
+        "Y===",      // too much padding
+        "=QID",      // padding first
+        "YW=j",      // '=' in the third place only
+        "YWJj\n",    // line break
+        "YR==",      // stray bits below the padding
     };
     for (const char* t : bad)
         EXPECT_FALSE(Base64Decode(t).has_value()) << t;

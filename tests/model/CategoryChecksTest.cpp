@@ -51,8 +51,8 @@ TEST_F(CategoryChecks, ChecksShowWhetherTheSelectionAgrees)
 
 TEST_F(CategoryChecks, IndeterminateLeavesEachSymbolAsItWas)
 {
-    ApplyCategoryChecks(doc, {a, b}, {{tech, ViewCheck::Indeterminate},
-                                      {food, ViewCheck::Indeterminate}});
+    ApplyCategoryChecks(doc, {a, b},
+                        {{tech, ViewCheck::Indeterminate}, {food, ViewCheck::Indeterminate}});
     EXPECT_TRUE(a->IsInView(tech));
     EXPECT_FALSE(b->IsInView(tech));
     EXPECT_EQ(view.rebuilds, 0);
@@ -60,8 +60,10 @@ TEST_F(CategoryChecks, IndeterminateLeavesEachSymbolAsItWas)
 
 TEST_F(CategoryChecks, CheckedAddsClearRemovesAndRemovalRefillsTheViews)
 {
-    ApplyCategoryChecks(doc, {a, b}, {{tech, ViewCheck::Clear}, {food, ViewCheck::Checked},
-                                      {VIEW_PORTFOLIO, ViewCheck::Checked}});
+    ApplyCategoryChecks(doc, {a, b},
+                        {{tech, ViewCheck::Clear},
+                         {food, ViewCheck::Checked},
+                         {VIEW_PORTFOLIO, ViewCheck::Checked}});
     EXPECT_FALSE(a->IsInView(tech));
     EXPECT_EQ(Members(tech), 0);
     EXPECT_EQ(Members(food), 2);

@@ -79,14 +79,12 @@ TEST_F(SixHundredDays, FixedRangesScaleTheDateAxisAndPickTheirPoints)
         {0, "XYZ", 22, -3, 0, 616, "0000:00:28", "mm/dd/yy", "2024:01:01", 0, 599},
         // 52 weeks back from now: 13 four-week steps from 2024-08-24 (day 235 after the
         // origin: the span crosses into daylight saving, so whole days are cut, not rounded).
-        {364, "XYZ, Last 52 Weeks", 13, -3, 235, 599, "0000:00:28", "mm/dd/yy", "2024:08:24",
-         234, 597},
-        // 26 weeks: from 2025-02-22, this year, so no year in the labels.
-        {182, "XYZ, Last 26 Weeks", 7, -3, 418, 614, "0000:00:28", "mm/dd", "2025:02:22", 417,
-         599},
-        // 13 weeks: below 17 weeks the labels step by one week.
-        {91, "XYZ, Last 13 Weeks", 13, 0, 508, 599, "0000:00:07", "mm/dd", "2025:05:24", 507,
+        {364, "XYZ, Last 52 Weeks", 13, -3, 235, 599, "0000:00:28", "mm/dd/yy", "2024:08:24", 234,
          597},
+        // 26 weeks: from 2025-02-22, this year, so no year in the labels.
+        {182, "XYZ, Last 26 Weeks", 7, -3, 418, 614, "0000:00:28", "mm/dd", "2025:02:22", 417, 599},
+        // 13 weeks: below 17 weeks the labels step by one week.
+        {91, "XYZ, Last 13 Weeks", 13, 0, 508, 599, "0000:00:07", "mm/dd", "2025:05:24", 507, 597},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nDays);
@@ -104,8 +102,8 @@ TEST_F(SixHundredDays, FixedRangesScaleTheDateAxisAndPickTheirPoints)
         EXPECT_EQ(axis.strLabelStart, c.labelStart);
         EXPECT_EQ(axis.nShift, 0);
 
-        const ValueAxis v = AutoScaleValueAxis(ChartKind::EndOfDay, eod.high, eod.low,
-                                               eod.volume, eod.xpos, axis.dMin, axis.dMax);
+        const ValueAxis v = AutoScaleValueAxis(ChartKind::EndOfDay, eod.high, eod.low, eod.volume,
+                                               eod.xpos, axis.dMin, axis.dMax);
         ASSERT_TRUE(v.bHaveData);
         EXPECT_DOUBLE_EQ(v.dLow, Close(c.firstPoint) - 1);
         EXPECT_DOUBLE_EQ(v.dHigh, Close(c.lastPoint) + 1);
@@ -156,8 +154,7 @@ TEST_F(SixHundredDays, RangesOutsideTheHistoryHideTheChart)
 {
     DateAxis axis;
     // Wholly before the first record, and wholly after now.
-    EXPECT_EQ(ScaleDateAxis(eod.tOrigin - 30 * 86400, eod.tOrigin - 86400, eod.tOrigin, now,
-                            axis),
+    EXPECT_EQ(ScaleDateAxis(eod.tOrigin - 30 * 86400, eod.tOrigin - 86400, eod.tOrigin, now, axis),
               AxisScale::Hidden);
     EXPECT_EQ(ScaleDateAxis(now + 86400, now + 9 * 86400, eod.tOrigin, now, axis),
               AxisScale::Hidden);
@@ -260,7 +257,7 @@ TEST_F(ChartSeries, IntradayDayAndAxis)
     EXPECT_FALSE(BuildIntradaySeries(list, MakeLocalDateTime(2025, 3, 5, 12), s));
     HistoryList zero;
     zero.push_back(Rec(0, 10, 0, 0));
-    EXPECT_FALSE(BuildIntradaySeries(zero, 0, s));  // time 0: no data
+    EXPECT_FALSE(BuildIntradaySeries(zero, 0, s));       // time 0: no data
     list.push_back(Rec(kMaxChartTime + 100, 10, 0, 0));  // damaged: the day before it counts
     ASSERT_TRUE(BuildIntradaySeries(list, 0, s));
     EXPECT_EQ(s.Count(), 14);
@@ -277,8 +274,12 @@ TEST(ChartScaling, DamagedValuesNeverBreakTheAxis)
         const char* why;
     } cases[] = {
         {ChartKind::Intraday, {10, 20}, true, 9.5, 20.5, "5% each side"},
-        {ChartKind::Intraday, {10, ChartPrice(1e300), ChartPrice(kNaN), ChartPrice(-kInf), 20},
-         true, 9.5, 20.5, "absurd, unreadable and infinite values are left out"},
+        {ChartKind::Intraday,
+         {10, ChartPrice(1e300), ChartPrice(kNaN), ChartPrice(-kInf), 20},
+         true,
+         9.5,
+         20.5,
+         "absurd, unreadable and infinite values are left out"},
         {ChartKind::Intraday, {0.2, 10.2}, true, 0, 10.7, "never below 0 for positive values"},
         {ChartKind::Intraday, {-10, 10}, true, -11, 11, "negative values go below 0"},
         {ChartKind::Intraday, {50}, true, 49.75, 50.25, "one value: an axis of 10% of it"},

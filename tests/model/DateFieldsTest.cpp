@@ -45,10 +45,10 @@ TEST(DateFields, TextIsMonthDayTwoDigitYearWithoutLeadingZeros)
 
 TEST(DateFields, DayOfWeekCountsFromMonday)
 {
-    EXPECT_EQ(DayOfWeek(2024, 1, 1), 0);    // a Monday
-    EXPECT_EQ(DayOfWeek(1996, 2, 29), 3);   // a Thursday
-    EXPECT_EQ(DayOfWeek(2000, 1, 1), 5);    // a Saturday
-    EXPECT_EQ(DayOfWeek(2023, 10, 1), 6);   // a Sunday
+    EXPECT_EQ(DayOfWeek(2024, 1, 1), 0);   // a Monday
+    EXPECT_EQ(DayOfWeek(1996, 2, 29), 3);  // a Thursday
+    EXPECT_EQ(DayOfWeek(2000, 1, 1), 5);   // a Saturday
+    EXPECT_EQ(DayOfWeek(2023, 10, 1), 6);  // a Sunday
 }
 
 // One step of a script typed into an editor: a key and the date and field after it.
@@ -64,14 +64,30 @@ void RunScript(CDate start, const std::vector<Step>& steps, const char* name)
     CDateFieldEditor ed(start);
     for (const Step& s : steps) {
         switch (s.key) {
-        case '>': ed.NextField(); break;
-        case '<': ed.PreviousField(); break;
-        case '+': ed.StepUp(); break;
-        case '-': ed.StepDown(); break;
-        case 'm': ed.SetField(DateField::Month); break;
-        case 'd': ed.SetField(DateField::Day); break;
-        case 'y': ed.SetField(DateField::Year); break;
-        default: ed.TypeDigit(s.key - '0'); break;
+        case '>':
+            ed.NextField();
+            break;
+        case '<':
+            ed.PreviousField();
+            break;
+        case '+':
+            ed.StepUp();
+            break;
+        case '-':
+            ed.StepDown();
+            break;
+        case 'm':
+            ed.SetField(DateField::Month);
+            break;
+        case 'd':
+            ed.SetField(DateField::Day);
+            break;
+        case 'y':
+            ed.SetField(DateField::Year);
+            break;
+        default:
+            ed.TypeDigit(s.key - '0');
+            break;
         }
         EXPECT_EQ(ed.GetText(), FormatShortDate(s.after)) << name << ": " << s.why;
     }

@@ -27,8 +27,7 @@ TEST(DesktopBarGeometry, EdgeFromPoint)
     const Case cases[] = {
         {"middle of the screen floats", kAll, 800, 450, false, BAR_FLOATING},
         {"Ctrl floats anywhere", kAll, 0, 0, true, BAR_FLOATING},
-        {"inside the scroll-bar strip of the work area docks", kAll, 10, 450, false,
-         BAR_EDGE_LEFT},
+        {"inside the scroll-bar strip of the work area docks", kAll, 10, 450, false, BAR_EDGE_LEFT},
         {"just inside the shrunk work area floats", kAll, 16, 450, false, BAR_FLOATING},
         {"on the panel: the top edge", kAll, 800, 40, false, BAR_EDGE_TOP},
         {"bottom strip", kAll, 800, 890, false, BAR_EDGE_BOTTOM},
@@ -38,8 +37,7 @@ TEST(DesktopBarGeometry, EdgeFromPoint)
         {"corner, offset scaled towards the top", kAll, 60, 2, false, BAR_EDGE_TOP},
         {"no floating: the middle docks by the ratio", BAR_ALLOW_LEFT_RIGHT | BAR_ALLOW_TOP_BOTTOM,
          800, 100, false, BAR_EDGE_TOP},
-        {"no floating: Ctrl means nothing", BAR_ALLOW_TOP_BOTTOM, 800, 800, true,
-         BAR_EDGE_BOTTOM},
+        {"no floating: Ctrl means nothing", BAR_ALLOW_TOP_BOTTOM, 800, 800, true, BAR_EDGE_BOTTOM},
         {"top and bottom only", BAR_ALLOW_TOP_BOTTOM | BAR_ALLOW_FLOAT, 2, 440, false,
          BAR_EDGE_TOP},
         {"left and right only", BAR_ALLOW_LEFT_RIGHT | BAR_ALLOW_FLOAT, 800, 895, false,
@@ -69,13 +67,11 @@ TEST(DesktopBarGeometry, DockedAndSlidRectangles)
     EXPECT_EQ(SlidRect(BAR_EDGE_TOP, top, true, kScreen, m), top);
     EXPECT_EQ(SlidRect(BAR_EDGE_TOP, top, false, kScreen, m), (BarRect{0, -36, 1600, 4}));
     const BarRect bottom = DockedRect(BAR_EDGE_BOTTOM, kScreen, 40);
-    EXPECT_EQ(SlidRect(BAR_EDGE_BOTTOM, bottom, false, kScreen, m),
-              (BarRect{0, 896, 1600, 936}));
+    EXPECT_EQ(SlidRect(BAR_EDGE_BOTTOM, bottom, false, kScreen, m), (BarRect{0, 896, 1600, 936}));
     const BarRect left = DockedRect(BAR_EDGE_LEFT, kScreen, 60);
     EXPECT_EQ(SlidRect(BAR_EDGE_LEFT, left, false, kScreen, m), (BarRect{-58, 0, 2, 900}));
     const BarRect right = DockedRect(BAR_EDGE_RIGHT, kScreen, 60);
-    EXPECT_EQ(SlidRect(BAR_EDGE_RIGHT, right, false, kScreen, m),
-              (BarRect{1598, 0, 1658, 900}));
+    EXPECT_EQ(SlidRect(BAR_EDGE_RIGHT, right, false, kScreen, m), (BarRect{1598, 0, 1658, 900}));
     EXPECT_EQ(SlidRect(BAR_EDGE_RIGHT, right, true, kScreen, m), right);
     // A floating bar has no slid place.
     const BarRect f{10, 10, 200, 40};
@@ -121,8 +117,7 @@ TEST(DesktopBarGeometry, MarginDragsAndOnlyTheInnerSideSizes)
         {"left bar: no horizontal step", BAR_EDGE_LEFT, 0, 1, 398, 20, BarZone::Move},
         {"right bar: left side sizes", BAR_EDGE_RIGHT, 1, 1, 0, 20, BarZone::SizeLeft},
         {"margin between border and client", BAR_EDGE_TOP, 1, 1, 200, 35, BarZone::Move},
-        {"floating: the frame sizes, the margin drags", BAR_FLOATING, 1, 1, 200, 38,
-         BarZone::Move},
+        {"floating: the frame sizes, the margin drags", BAR_FLOATING, 1, 1, 200, 38, BarZone::Move},
         {"outside the bar", BAR_EDGE_TOP, 1, 1, -1, 20, BarZone::Client},
     };
     for (const Case& c : cases)

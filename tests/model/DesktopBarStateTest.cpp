@@ -43,10 +43,10 @@ TEST(DesktopBarState, LayoutIsTwelveLittleEndianIntegers)
     s.size = 7;  // always stored as 48
     s.floatRect.left = -3;
     const auto b = EncodeBarState(s);
-    const std::uint8_t expected[48] = {
-        48, 0, 0, 0,  2, 0, 0, 0,  1, 0, 0, 0,  1, 0, 0, 0,
-        90, 0, 0, 0,  40, 0, 0, 0, 91, 0, 0, 0, 41, 0, 0, 0,
-        0xFD, 0xFF, 0xFF, 0xFF, 200, 0, 0, 0, 0xA4, 1, 0, 0, 250, 0, 0, 0};
+    const std::uint8_t expected[48] = {48,  0, 0, 0, 2,    0, 0, 0, 1,    0,    0,    0,
+                                       1,   0, 0, 0, 90,   0, 0, 0, 40,   0,    0,    0,
+                                       91,  0, 0, 0, 41,   0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF,
+                                       200, 0, 0, 0, 0xA4, 1, 0, 0, 250,  0,    0,    0};
     EXPECT_EQ(std::vector<std::uint8_t>(b.begin(), b.end()),
               std::vector<std::uint8_t>(std::begin(expected), std::end(expected)));
 
@@ -121,17 +121,20 @@ TEST(DesktopBarState, DamagedBlocksGiveTheDefault)
         {"negative thickness elsewhere", with(16, -5)},
         {"huge thickness", with(20, 1 << 30)},
         {"float rectangle inverted", with(40, 50)},
-        {"float rectangle far right", [&] {
+        {"float rectangle far right",
+         [&] {
              auto b = with(32, 3000);
              PutInt(b, 40, 3300);
              return b;
          }()},
-        {"float rectangle corners at the int limits", [&] {
+        {"float rectangle corners at the int limits",
+         [&] {
              auto b = with(32, INT32_MIN);
              PutInt(b, 40, INT32_MAX);
              return b;
          }()},
-        {"float rectangle leaving only a sliver", [&] {
+        {"float rectangle leaving only a sliver",
+         [&] {
              auto b = with(32, 1915);
              PutInt(b, 40, 2300);
              return b;

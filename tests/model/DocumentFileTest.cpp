@@ -1,7 +1,7 @@
 // The .stk document file: the byte layout of version 12, every older version with its
 // conversions, round trips, hostile files, the credentials guard and the atomic save.
-#include "model/Base64.h"
 #include "model/DocumentFile.h"
+#include "model/Base64.h"
 #include "model/StkCredentials.h"
 #include "model/Strings.h"
 #include "tests/model/FileTestSupport.h"
@@ -21,9 +21,7 @@ using namespace filetest;
 
 namespace {
 
-class DocumentFile : public FileTest
-{
-};
+class DocumentFile : public FileTest {};
 
 std::string Bytes(std::initializer_list<int> b)
 {
@@ -181,7 +179,11 @@ void ExpectSymbolAsStored(const CStockInfo& r, const FixtureSymbol& f, int s, bo
 {
     CStockInfo init;
     init.Init();
-    struct Number { const char* name; int schema; double got, stored, initial; };
+    struct Number {
+        const char* name;
+        int schema;
+        double got, stored, initial;
+    };
     const Number numbers[] = {
         {"last price", 1, r.m_dLast, f.last, init.m_dLast},
         {"last update", 1, double(r.m_tLastUpdate), double(f.lastUpdate), 0},
@@ -276,15 +278,15 @@ void ExpectProfileAsStored(const CColumnProfile& p, const FixtureProfile& f)
 
 TEST_F(DocumentFile, EmptyDocumentIsWrittenByteForByte)
 {
-    const std::string expected = Bytes({12, 0, 10, 0,            // version, schema
-                                        0, 0, 0, 0,              // reserved number
-                                        0, 0, 0, 0,              // no symbols
-                                        0, 0,                    // no categories
-                                        0, 0,                    // export name, credentials
-                                        1, 0, 0, 0,              // view id
-                                        0, 0,                    // no profiles
-                                        0, 0,                    // the ignored WORD
-                                        0, 0});                  // no transactions
+    const std::string expected = Bytes({12, 0, 10, 0,  // version, schema
+                                        0,  0, 0,  0,  // reserved number
+                                        0,  0, 0,  0,  // no symbols
+                                        0,  0,         // no categories
+                                        0,  0,         // export name, credentials
+                                        1,  0, 0,  0,  // view id
+                                        0,  0,         // no profiles
+                                        0,  0,         // the ignored WORD
+                                        0,  0});       // no transactions
     EXPECT_EQ(WriteStkImage(doc), expected);
 
     doc.AddSymbol("X");
@@ -306,7 +308,10 @@ TEST_F(DocumentFile, TwoCategoriesShareOneClassTag)
 
 TEST_F(DocumentFile, SymbolTextLengthPrefixesRoundTrip)
 {
-    struct Case { std::size_t length; std::string prefix; };
+    struct Case {
+        std::size_t length;
+        std::string prefix;
+    };
     const Case cases[] = {
         {254, Bytes({0xFE})},
         {255, Bytes({0xFF, 0xFF, 0x00})},
@@ -452,13 +457,15 @@ TEST_F(DocumentFile, EveryVersionOpensWithItsConversions)
 
 TEST_F(DocumentFile, AnOlderFilesProfileIsNamedAfterItsView)
 {
-    struct Case { std::uint32_t view; const char* name; int current; };
+    struct Case {
+        std::uint32_t view;
+        const char* name;
+        int current;
+    };
     const Case cases[] = {
-        {1, "All Symbols", 1},
-        {2, "Portfolio", 2},
-        {101, "Cash", 101},
-        {150, "All Symbols", 150},  // a category id without a category
-        {7, "All Symbols", 1},      // no view id at all
+        {1, "All Symbols", 1}, {2, "Portfolio", 2},
+        {101, "Cash", 101},    {150, "All Symbols", 150},  // a category id without a category
+        {7, "All Symbols", 1},                             // no view id at all
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.view);
@@ -475,8 +482,10 @@ TEST_F(DocumentFile, AnOlderFilesProfileIsNamedAfterItsView)
 TEST_F(DocumentFile, TransactionsAndConvertedTranchesEndUpInDateOrder)
 {
     FixtureDocument f = MakeVersionFixture(12);
-    f.transactions = {{300, "C", 1, 0, 1, 0, 0, 0}, {100, "A", 1, 0, 1, 0, 0, 0},
-                      {200, "B1", 1, 0, 1, 0, 0, 0}, {200, "B2", 1, 0, 1, 0, 0, 0}};
+    f.transactions = {{300, "C", 1, 0, 1, 0, 0, 0},
+                      {100, "A", 1, 0, 1, 0, 0, 0},
+                      {200, "B1", 1, 0, 1, 0, 0, 0},
+                      {200, "B2", 1, 0, 1, 0, 0, 0}};
     ASSERT_TRUE(ReadStkImage(doc, BuildFixtureDocument(f)).bOk);
     std::vector<std::string> order;
     for (int i = 0; i < doc.GetTransactionCount(); ++i)
@@ -570,23 +579,23 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
         {"a newer version", with([](auto& d) { d.version = 13; }), "newer than 12",
          StkFault::NewerVersion},
         {"version 0", with([](auto& d) { d.version = 0; }), "version 0", StkFault::NotADocument},
-        {"a version word no version had", with([](auto& d) { d.version = 60874; }),
-         "version 60874", StkFault::NotADocument},
-        {"a newer record schema", patched(2, Bytes({11, 0})), "schema 11",
-         StkFault::NewerVersion},
+        {"a version word no version had", with([](auto& d) { d.version = 60874; }), "version 60874",
+         StkFault::NotADocument},
+        {"a newer record schema", patched(2, Bytes({11, 0})), "schema 11", StkFault::NewerVersion},
         {"record schema 0", patched(2, Bytes({0, 0})), "schema 0", StkFault::NotADocument},
         {"no class table where the first object begins",
-         categoryMap(Bytes({1, 0, 100, 0, 3, 0, 0, 0})), "no class table",
-         StkFault::NotADocument},
+         categoryMap(Bytes({1, 0, 100, 0, 3, 0, 0, 0})), "no class table", StkFault::NotADocument},
         {"symbol count past the data", patched(8, Bytes({0xFF, 0xFF, 0xFF, 0x7F})), "count"},
-        {"unknown class", categoryMap(Bytes({1, 0, 100, 0, 0xFF, 0xFF, 1, 0, 4, 0}) + "CFoo" +
-                                      Bytes({0, 0})), "unknown class"},
+        {"unknown class",
+         categoryMap(Bytes({1, 0, 100, 0, 0xFF, 0xFF, 1, 0, 4, 0}) + "CFoo" + Bytes({0, 0})),
+         "unknown class"},
         {"category of another schema",
          categoryMap(Bytes({1, 0, 100, 0, 0xFF, 0xFF, 2, 0, 9, 0}) + "CCategory" + Bytes({0, 0})),
          "schema 2"},
         {"a transaction in the category map",
          categoryMap(Bytes({1, 0, 100, 0, 0xFF, 0xFF, 1, 0, 12, 0}) + "CTransaction" +
-                     Bytes({0, 0, 0, 0, 0})), "where CCategory belongs"},
+                     Bytes({0, 0, 0, 0, 0})),
+         "where CCategory belongs"},
         {"back reference to an object",
          categoryMap(Bytes({2, 0, 100, 0}) + catTag + Bytes({1, 'A', 0}) + Bytes({101, 0, 2, 0})),
          "already read"},
@@ -614,7 +623,11 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
     }
 
     // Cases that need bytes placed inside a record.
-    struct Patch { const char* why; std::string image; const char* error; };
+    struct Patch {
+        const char* why;
+        std::string image;
+        const char* error;
+    };
     std::string negativeLots = good;
     {
         // the tranche count sits 4 bytes + 2 tranches + 4 bytes + the id list before the end
@@ -653,7 +666,8 @@ TEST_F(DocumentFile, HostileFilesAreRefusedAndLeaveTheDocumentEmpty)
     nullProfile.append(64, '\0');
     nullTransaction.append(64, '\0');
     const Patch patches[] = {
-        {"NULL ending the profile list", shortNullProfile, "empty entry in a list of CColumnProfile"},
+        {"NULL ending the profile list", shortNullProfile,
+         "empty entry in a list of CColumnProfile"},
         {"NULL ending the transaction list", shortNullTransaction,
          "empty entry in a list of CTransaction"},
         {"references in place of transactions", backReferences, "already read"},
@@ -704,10 +718,10 @@ TEST_F(DocumentFile, AFailedOpenSaysWhyAndLeavesTheDocumentEmpty)
 {
     const std::string path = dir / "bad.stk";
     WriteFile(path, BuildFixtureDocument([] {
-                        auto d = MakeVersionFixture(12);
-                        d.version = 14;
-                        return d;
-                    }()));
+                  auto d = MakeVersionFixture(12);
+                  d.version = 14;
+                  return d;
+              }()));
     FillRichDocument(doc);
     doc.SetPathName(dir / "previous.stk");
     EXPECT_FALSE(doc.OnOpenDocument(path));
@@ -742,7 +756,12 @@ TEST_F(DocumentFile, TheMessageTellsANonPortfolioFromANewerOneAndADamagedOne)
     const std::string good = BuildFixtureDocument(MakeVersionFixture(12));
     FixtureDocument newer = MakeVersionFixture(12);
     newer.version = 14;
-    struct Case { const char* name; std::string bytes; const char* first; const char* detail; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* first;
+        const char* detail;
+    };
     const Case cases[] = {
         {"random.stk", random, "'%s' is not a portfolio file.", "version 60874"},
         {"notes.stk", "Shopping list:\nmilk\n", "'%s' is not a portfolio file.", "version"},
@@ -898,8 +917,9 @@ TEST_F(DocumentFile, SavingOverAFileAnotherCopyChangedAsksFirst)
     doc.AddSymbol("MINE");
     EXPECT_FALSE(doc.OnSaveDocument(path));
     ASSERT_EQ(prompt.asked.size(), 1u);
-    EXPECT_EQ(prompt.asked[0], "'" + path + "' has been changed by another program since it was "
-                               "opened or last saved here.\nDo you want to overwrite it?");
+    EXPECT_EQ(prompt.asked[0], "'" + path +
+                                   "' has been changed by another program since it was "
+                                   "opened or last saved here.\nDo you want to overwrite it?");
     EXPECT_EQ(ReadFile(path), theirs);
     EXPECT_TRUE(doc.IsModified());
 

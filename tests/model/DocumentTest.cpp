@@ -142,9 +142,8 @@ TEST_F(Document, IndexStaysInStepWithTheOrderedList)
         } else if (op == 2) {
             doc.RenameSymbol(doc.GetSymbol(static_cast<int>(rng() % doc.GetSymbolCount())), text);
         } else if (op == 3) {
-            EXPECT_TRUE(
-                doc.DeleteSymbol(doc.GetSymbol(static_cast<int>(rng() % doc.GetSymbolCount())),
-                                 false));
+            EXPECT_TRUE(doc.DeleteSymbol(
+                doc.GetSymbol(static_cast<int>(rng() % doc.GetSymbolCount())), false));
         } else {
             doc.SortViewSymbols(VIEW_ALL_SYMBOLS, [](const CStockInfo* a, const CStockInfo* b) {
                 return a->m_strSymbol > b->m_strSymbol;
@@ -202,8 +201,8 @@ TEST_F(Document, DeleteSymbolDeletesOnlyItsOwnHistoryFiles)
     fs::remove_all(root);
     fs::create_directories(root / "day");
     fs::create_directories(root / "eod");
-    for (const fs::path& p : {root / "day" / "MSFT.txt", root / "eod" / "MSFT.txt",
-                              root / "outside.txt"})
+    for (const fs::path& p :
+         {root / "day" / "MSFT.txt", root / "eod" / "MSFT.txt", root / "outside.txt"})
         std::ofstream(p) << "x";
     settings.m_strAutoExportDirDaily = (root / "day").string();
     settings.m_strAutoExportDirEndDay = (root / "eod").string();
@@ -439,22 +438,28 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DocumentClose,
     ::testing::Values(
         CloseCase{"SaveOnExitSavesWithoutAsking", true, false, true, true, {}, true, 1, 0, 0},
-        CloseCase{"FailedSilentSaveAsksAndCancelKeepsTheDocumentOpen", true, false, true, false,
-                  {A::Cancel}, false, 1, 0, 1},
-        CloseCase{"FailedSilentSaveAsksAndNoDiscards", true, false, true, false, {A::No}, true,
-                  1, 0, 1},
-        CloseCase{"FailedSaveAfterYesIsNoSuccess", true, false, true, false, {A::Yes}, false, 2,
-                  0, 1},
-        CloseCase{"UntitledFallsBackToThePrompt", true, false, false, true, {A::Yes}, true, 1, 0,
+        CloseCase{"FailedSilentSaveAsksAndCancelKeepsTheDocumentOpen",
+                  true,
+                  false,
+                  true,
+                  false,
+                  {A::Cancel},
+                  false,
+                  1,
+                  0,
                   1},
-        CloseCase{"PromptNoClosesWithoutSaving", false, false, true, true, {A::No}, true, 0, 0,
-                  1},
-        CloseCase{"PromptCancelKeepsItOpen", false, false, true, true, {A::Cancel}, false, 0, 0,
-                  1},
-        CloseCase{"EndOfDayYesWritesHistoryThenSaves", true, true, true, true, {A::Yes}, true, 1,
-                  1, 1},
-        CloseCase{"EndOfDayCancelAbandonsTheClose", true, true, true, true, {A::Cancel}, false,
-                  0, 0, 1},
+        CloseCase{
+            "FailedSilentSaveAsksAndNoDiscards", true, false, true, false, {A::No}, true, 1, 0, 1},
+        CloseCase{
+            "FailedSaveAfterYesIsNoSuccess", true, false, true, false, {A::Yes}, false, 2, 0, 1},
+        CloseCase{
+            "UntitledFallsBackToThePrompt", true, false, false, true, {A::Yes}, true, 1, 0, 1},
+        CloseCase{"PromptNoClosesWithoutSaving", false, false, true, true, {A::No}, true, 0, 0, 1},
+        CloseCase{"PromptCancelKeepsItOpen", false, false, true, true, {A::Cancel}, false, 0, 0, 1},
+        CloseCase{
+            "EndOfDayYesWritesHistoryThenSaves", true, true, true, true, {A::Yes}, true, 1, 1, 1},
+        CloseCase{
+            "EndOfDayCancelAbandonsTheClose", true, true, true, true, {A::Cancel}, false, 0, 0, 1},
         CloseCase{"EndOfDayNoStillSaves", true, true, true, true, {A::No}, true, 1, 0, 1}),
     [](const ::testing::TestParamInfo<CloseCase>& p) { return std::string(p.param.name); });
 

@@ -26,10 +26,8 @@ TEST(ExportChoice, ProposalsFollowSettingThenDocumentThenProgram)
         const char* want;
     };
     const Case cases[] = {
-        {"", "portfolio.stk", "portfolio.txt"},
-        {"", "Portfolio.STK", "Portfolio.txt"},
-        {"", "Untitled", "unknown.txt"},
-        {"", ".stk", "unknown.txt"},
+        {"", "portfolio.stk", "portfolio.txt"},    {"", "Portfolio.STK", "Portfolio.txt"},
+        {"", "Untitled", "unknown.txt"},           {"", ".stk", "unknown.txt"},
         {"last.txt", "portfolio.stk", "last.txt"},
     };
     for (const Case& c : cases)

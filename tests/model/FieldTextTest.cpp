@@ -260,7 +260,7 @@ TEST_F(FieldText, LastTradeShowsTheTimeOnlyForTodayAfterMidnight)
     };
     const Case cases[] = {
         {MakeLocalDateTime(2024, 5, 14, 9, 35), "09:35"},
-        {MakeLocalDateTime(2024, 5, 14, 0, 0), "05/14"},  // today at 00:00: a date
+        {MakeLocalDateTime(2024, 5, 14, 0, 0), "05/14"},   // today at 00:00: a date
         {MakeLocalDateTime(2024, 5, 13, 9, 35), "05/13"},  // yesterday
     };
     for (const auto& c : cases) {
@@ -308,8 +308,7 @@ TEST_F(FieldText, SetFieldFromText)
          "an unreadable number keeps the value"},
         {FIELD_NAME, "", true, [](const CStockInfo& s) { return s.m_strCompany.empty(); },
          "an empty text empties a string"},
-        {FIELD_SYMBOL, "IBM", true, [](const CStockInfo& s) { return s.m_strSymbol == "IBM"; },
-         ""},
+        {FIELD_SYMBOL, "IBM", true, [](const CStockInfo& s) { return s.m_strSymbol == "IBM"; }, ""},
         {FIELD_BID_SIZE, "1,500", true, [](const CStockInfo& s) { return s.m_nBidSize == 1500; },
          ""},
         {FIELD_VOLUME100, "12", true, [](const CStockInfo& s) { return s.m_dVolume == 1200; },

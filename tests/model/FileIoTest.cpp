@@ -36,11 +36,14 @@ TEST(FileIo, SavingThroughALinkKeepsTheLinkAndWritesItsTarget)
     TempDir dir;
     fs::create_directories(dir / "real");
     WriteFile(dir / "real/target.stk", "old");
-    fs::create_symlink("real/target.stk", dir / "doc.stk");  // relative to the link's folder
+    fs::create_symlink("real/target.stk", dir / "doc.stk");   // relative to the link's folder
     fs::create_symlink(dir / "doc.stk", dir / "second.stk");  // a chain of two
     fs::create_symlink("real/new.stk", dir / "dangling.stk");
 
-    struct Case { const char* link; const char* target; };
+    struct Case {
+        const char* link;
+        const char* target;
+    };
     const Case cases[] = {
         {"doc.stk", "real/target.stk"},
         {"second.stk", "real/target.stk"},

@@ -19,12 +19,12 @@ namespace tickora {
 
 namespace filetest {
 
-class TempDir
-{
+class TempDir {
 public:
     TempDir()
     {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "tickora-files-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "tickora-files-XXXXXX").string();
         if (!mkdtemp(tmpl.data()))
             throw std::runtime_error("mkdtemp failed");
         m_path = tmpl;
@@ -59,12 +59,14 @@ inline void WriteFile(const std::string& path, std::string_view text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool Exists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
 
 // A document with every file-related port faked, its data directory in a fresh temporary
 // directory, New York time and the default settings with history recording on.
-class FileTest : public NewYorkTime
-{
+class FileTest : public NewYorkTime {
 protected:
     void SetUp() override
     {

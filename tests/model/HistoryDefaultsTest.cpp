@@ -14,8 +14,7 @@ using namespace filetest;
 
 namespace {
 
-class ShippedHistory : public NewYorkTime
-{
+class ShippedHistory : public NewYorkTime {
 protected:
     void SetUp() override
     {
@@ -39,7 +38,7 @@ protected:
     }
     static unsigned Mode(const std::string& path)
     {
-        struct stat st{};
+        struct stat st {};
         return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
     }
 
@@ -111,9 +110,8 @@ TEST_F(ShippedHistory, AnImportWritesTheEndOfDayFolderOrSaysItCouldNot)
     WriteFile(data + "/blocked", "");
     doc.GetSymbol(0)->m_endOfDay.clear();
     EXPECT_FALSE(doc.ImportHistoryData(source, doc.FindExportFormat("MetaStock")));
-    EXPECT_EQ(prompt.asked,
-              (std::vector<std::string>{"Can not write history file '" + data +
-                                        "/blocked/MSFT.txt'"}));
+    EXPECT_EQ(prompt.asked, (std::vector<std::string>{"Can not write history file '" + data +
+                                                      "/blocked/MSFT.txt'"}));
 }
 
 TEST_F(ShippedHistory, RenamingMovesTheFileInTheFolderTheWriterUses)

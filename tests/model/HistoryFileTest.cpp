@@ -17,8 +17,7 @@ using namespace filetest;
 
 namespace {
 
-class HistoryFile : public FileTest
-{
+class HistoryFile : public FileTest {
 protected:
     void SetUp() override
     {
@@ -56,8 +55,9 @@ TEST_F(HistoryFile, IntradayLineHasTheHistoryFormatWhateverTheDisplaySettings)
 {
     CStockInfo* s = Quote("MSFT", 95.5);
     doc.AppendIntradayHistory(s);
-    EXPECT_EQ(Intraday("MSFT.txt"),
-              "12/17/97\t16:30\t95.5000\t1234.5000\t94.0000\t1234567\t94.5000\t0.0000\t95.6000\r\n");
+    EXPECT_EQ(
+        Intraday("MSFT.txt"),
+        "12/17/97\t16:30\t95.5000\t1234.5000\t94.0000\t1234567\t94.5000\t0.0000\t95.6000\r\n");
     EXPECT_EQ(s->m_strIntradayFile, "MSFT.txt");  // the empty name became the symbol's
     EXPECT_TRUE(status.texts.empty());
 }
@@ -109,9 +109,10 @@ TEST_F(HistoryFile, TwoQuotesInOneMinuteGiveTwoLinesAndAnUnloadedSeriesStaysEmpt
     doc.AppendIntradayHistory(s);
     s->m_dLast = 95.75;
     doc.AppendIntradayHistory(s);
-    EXPECT_EQ(Intraday("MSFT.txt"),
-              "12/17/97\t16:30\t95.5000\t1234.5000\t94.0000\t1234567\t94.5000\t0.0000\t95.6000\r\n"
-              "12/17/97\t16:30\t95.7500\t1234.5000\t94.0000\t1234567\t94.5000\t0.0000\t95.6000\r\n");
+    EXPECT_EQ(
+        Intraday("MSFT.txt"),
+        "12/17/97\t16:30\t95.5000\t1234.5000\t94.0000\t1234567\t94.5000\t0.0000\t95.6000\r\n"
+        "12/17/97\t16:30\t95.7500\t1234.5000\t94.0000\t1234567\t94.5000\t0.0000\t95.6000\r\n");
     EXPECT_TRUE(s->m_intraday.empty());
 }
 
@@ -144,8 +145,9 @@ TEST_F(HistoryFile, EndOfDaySkipsCashAndSymbolsWithoutEndOfDay)
     EXPECT_FALSE(EndOfDay("MSFT.txt").empty());
     EXPECT_FALSE(Exists(dir / "endofday/@CASH.txt"));
     EXPECT_FALSE(Exists(dir / "endofday/OFF.txt"));
-    EXPECT_EQ(EndOfDay("on-daily.txt"),
-              "12/17/97\t16:30\t20.0000\t1234.5000\t94.0000\t1234567\t94.5000\t0.0000\t95.6000\r\n");
+    EXPECT_EQ(
+        EndOfDay("on-daily.txt"),
+        "12/17/97\t16:30\t20.0000\t1234.5000\t94.0000\t1234567\t94.5000\t0.0000\t95.6000\r\n");
     EXPECT_EQ(on->m_endOfDay.size(), 2u);
 
     settings.m_bAutoExport = false;
@@ -185,7 +187,11 @@ TEST_F(HistoryFile, PurgeDeletesOnlyTheIntradayFilesItWrites)
 TEST_F(HistoryFile, PurgeRefusesDirectoriesThatHoldOtherFiles)
 {
     Quote("MSFT", 95.5)->m_strIntradayFile = "MSFT.txt";
-    struct Case { const char* why; std::string daily, endday; const char* expectFile; };
+    struct Case {
+        const char* why;
+        std::string daily, endday;
+        const char* expectFile;
+    };
     const Case cases[] = {
         {"the end-of-day directory", "endofday", "endofday", "endofday/MSFT.txt"},
         {"the same directory spelled differently", "./endofday/", "endofday", "endofday/MSFT.txt"},
@@ -213,8 +219,8 @@ TEST_F(HistoryFile, PurgeOfADirectoryThatCannotBeListedFailsAndKeepsTheLastPurge
     WriteFile(dir / "gone", "a file, not a folder");
     settings.m_tLastPurge = 5;
     EXPECT_FALSE(doc.PurgeIntradayHistory(settings));
-    EXPECT_EQ(status.texts,
-              (std::vector<std::string>{"Purge of intraday data has failed due to filesystem error"}));
+    EXPECT_EQ(status.texts, (std::vector<std::string>{
+                                "Purge of intraday data has failed due to filesystem error"}));
     EXPECT_EQ(settings.m_tLastPurge, 5);
 
     settings.m_strAutoExportDirDaily = "intraday";
@@ -230,11 +236,11 @@ TEST_F(HistoryFile, ReadingTakesLfOrCrLfAndFieldsByCount)
     const std::string path = dir / "read.txt";
     WriteFile(path,
               "12/17/97\t16:30\t95.5\t96\t94\t1000\t94.5\t95.4\t95.6\r\n"  // 9 fields, CR LF
-              "12/18/97\t10:00\t1\t2\t3\t4\t5\t6\t7\t8\n"                   // 10 fields, LF
-              "12/18/97\t11:00\t1\t2\t3\t4\t5\t6\n"                         // 8 fields
-              "12/18/97\t12:00\t1\t2\t3\n"                                  // too few: skipped
-              "13:00\t9\t8\t7\t6\t5\n"                                      // no date
-              "12/19/97 14:00 7 6 5 4");                                    // blanks, no end
+              "12/18/97\t10:00\t1\t2\t3\t4\t5\t6\t7\t8\n"                  // 10 fields, LF
+              "12/18/97\t11:00\t1\t2\t3\t4\t5\t6\n"                        // 8 fields
+              "12/18/97\t12:00\t1\t2\t3\n"                                 // too few: skipped
+              "13:00\t9\t8\t7\t6\t5\n"                                     // no date
+              "12/19/97 14:00 7 6 5 4");                                   // blanks, no end
     HistoryList list;
     ASSERT_TRUE(doc.ReadHistoryFile(path, list, "\t ", false));
     ASSERT_EQ(list.size(), 5u);
@@ -267,12 +273,11 @@ TEST_F(HistoryFile, TheFirstLineWithoutADateIsToday)
 
 TEST_F(HistoryFile, MergingDaysKeepsTheLastLineOfEachDay)
 {
-    WriteFile(dir / "m.txt",
-              "12/17/97\t10:00\t1\t1\t1\t1\t1\t1\t1\n"
-              "12/17/97\t12:00\t2\t2\t2\t2\t2\t2\t2\n"
-              "12/17/97\t16:00\t3\t3\t3\t3\n"
-              "12/18/97\t10:00\t4\t4\t4\t4\n"
-              "12/18/97\t16:00\t5\t5\t5\t5\t5\t5\t5\n");
+    WriteFile(dir / "m.txt", "12/17/97\t10:00\t1\t1\t1\t1\t1\t1\t1\n"
+                             "12/17/97\t12:00\t2\t2\t2\t2\t2\t2\t2\n"
+                             "12/17/97\t16:00\t3\t3\t3\t3\n"
+                             "12/18/97\t10:00\t4\t4\t4\t4\n"
+                             "12/18/97\t16:00\t5\t5\t5\t5\t5\t5\t5\n");
     HistoryList list;
     list.push_back(Record(MakeLocalDateTime(1997, 12, 17, 9, 0), 99));  // already there
     ASSERT_TRUE(doc.ReadHistoryFile(dir / "m.txt", list, "\t", true));
@@ -288,11 +293,10 @@ TEST_F(HistoryFile, AFileOutOfTimeOrderReadsAsATimeOrderedSeries)
 {
     // Lines edited by hand or pasted from elsewhere: the series must still be in time order,
     // or the day lookups (binary searches) miss days that are there.
-    WriteFile(dir / "o.txt",
-              "12/19/97\t16:00\t3\t3\t3\t3\n"
-              "12/17/97\t16:00\t1\t1\t1\t1\n"
-              "12/18/97\t16:00\t2\t2\t2\t2\n"
-              "12/17/97\t16:00\t4\t4\t4\t4\n");
+    WriteFile(dir / "o.txt", "12/19/97\t16:00\t3\t3\t3\t3\n"
+                             "12/17/97\t16:00\t1\t1\t1\t1\n"
+                             "12/18/97\t16:00\t2\t2\t2\t2\n"
+                             "12/17/97\t16:00\t4\t4\t4\t4\n");
     HistoryList list;
     ASSERT_TRUE(doc.ReadHistoryFile(dir / "o.txt", list, "\t", false));
     ASSERT_EQ(list.size(), 4u);
@@ -322,15 +326,19 @@ TEST_F(HistoryFile, YearsWrittenByTheProgramReadBackInTheirCentury)
 
 TEST_F(HistoryFile, TimesAcrossDaylightSavingChangesAreLocalTimes)
 {
-    struct Case { const char* date; const char* time; int y, mo, d, h, mi; };
+    struct Case {
+        const char* date;
+        const char* time;
+        int y, mo, d, h, mi;
+    };
     const Case cases[] = {
         {"03/07/09", "16:00", 2009, 3, 7, 16, 0},
-        {"03/08/09", "01:59", 2009, 3, 8, 1, 59},   // the last minute of standard time
-        {"03/08/09", "03:00", 2009, 3, 8, 3, 0},    // the first of daylight time
+        {"03/08/09", "01:59", 2009, 3, 8, 1, 59},  // the last minute of standard time
+        {"03/08/09", "03:00", 2009, 3, 8, 3, 0},   // the first of daylight time
         {"03/08/09", "16:00", 2009, 3, 8, 16, 0},
         {"10/31/09", "16:00", 2009, 10, 31, 16, 0},
         {"11/01/09", "00:30", 2009, 11, 1, 0, 30},
-        {"11/01/09", "03:00", 2009, 11, 1, 3, 0},   // after the repeated hour
+        {"11/01/09", "03:00", 2009, 11, 1, 3, 0},  // after the repeated hour
         {"11/02/09", "16:00", 2009, 11, 2, 16, 0},
         {"02/29/12", "16:00", 2012, 2, 29, 16, 0},
     };
@@ -362,10 +370,11 @@ TEST_F(HistoryFile, DateAndTimeFieldsReadAsTheGeneralScannerReadsThem)
 {
     // The fields as the program writes them take a shorter way; every field must give what
     // ScanDateTime gives it.
-    const char* dates[] = {"12/17/97", "1/2/05", "01/02/2005", "2/29/12", "12/31/1999", "0/0/0",
-                           "13/40/97", "12/17/97p", "12/17", "12/17/123456", "1//97", "x"};
-    const char* times[] = {"16:30", "9:05", "0:00", "23:59", "4:05p", "12:30pm", "99:99",
-                           "123:4", "16", "16:30:15", ":30"};
+    const char* dates[] = {"12/17/97",   "1/2/05",       "01/02/2005", "2/29/12",
+                           "12/31/1999", "0/0/0",        "13/40/97",   "12/17/97p",
+                           "12/17",      "12/17/123456", "1//97",      "x"};
+    const char* times[] = {"16:30", "9:05",  "0:00", "23:59",    "4:05p", "12:30pm",
+                           "99:99", "123:4", "16",   "16:30:15", ":30"};
     for (const char* date : dates) {
         for (const char* time : times) {
             std::tm tm = LocalTm(clock.now);
@@ -382,11 +391,33 @@ TEST_F(HistoryFile, DateAndTimeFieldsReadAsTheGeneralScannerReadsThem)
 
 TEST_F(HistoryFile, NumbersReadAsAtofReadsThem)
 {
-    std::vector<std::string> texts = {
-        "95.5000", "0", "-0", "-12.25", ".5", "-.5", "1.", "007", "1.2.3", "12abc", "-", ".",
-        " 5", "+5", "1e3", "2E-2", "5e", "inf", "nan", "0.1", "0.3", "1234567.8901",
-        "9007199254740993", "123456789012345678901", "0.0000000000000000000001",
-        "0.00000000000000000000001", "179769313486231570000000000000000000000.5"};
+    std::vector<std::string> texts = {"95.5000",
+                                      "0",
+                                      "-0",
+                                      "-12.25",
+                                      ".5",
+                                      "-.5",
+                                      "1.",
+                                      "007",
+                                      "1.2.3",
+                                      "12abc",
+                                      "-",
+                                      ".",
+                                      " 5",
+                                      "+5",
+                                      "1e3",
+                                      "2E-2",
+                                      "5e",
+                                      "inf",
+                                      "nan",
+                                      "0.1",
+                                      "0.3",
+                                      "1234567.8901",
+                                      "9007199254740993",
+                                      "123456789012345678901",
+                                      "0.0000000000000000000001",
+                                      "0.00000000000000000000001",
+                                      "179769313486231570000000000000000000000.5"};
     std::mt19937 rng(7);
     for (int i = 0; i < 2000; ++i) {
         std::string t = (rng() % 4 == 0) ? "-" : "";
@@ -421,7 +452,8 @@ TEST_F(HistoryFile, WriteRewritesOrAppendsAndAMissingFileReadsNothing)
     EXPECT_EQ(ReadFile(path),
               "old line\r\n12/17/97\t16:00\t1.0000\t0.0000\t0.0000\t0\t0.0000\t0.0000\t0.0000\r\n");
     ASSERT_TRUE(doc.WriteHistoryFile(path, recs, nullptr, true));
-    EXPECT_EQ(ReadFile(path), "12/17/97\t16:00\t1.0000\t0.0000\t0.0000\t0\t0.0000\t0.0000\t0.0000\r\n");
+    EXPECT_EQ(ReadFile(path),
+              "12/17/97\t16:00\t1.0000\t0.0000\t0.0000\t0\t0.0000\t0.0000\t0.0000\r\n");
     EXPECT_FALSE(doc.WriteHistoryFile(dir / "no/such/dir.txt", recs, nullptr, false));
 
     HistoryList list;
@@ -442,7 +474,11 @@ TEST_F(HistoryFile, EmptyDirectorySettingsKeepIntradayAndEndOfDayApart)
 
 TEST(HistoryDirectory, RelativeSettingsResolveUnderTheDataDirectory)
 {
-    struct Case { const char* setting; const char* data; const char* expected; };
+    struct Case {
+        const char* setting;
+        const char* data;
+        const char* expected;
+    };
     const Case cases[] = {
         {"", "/home/u/.local/share/Tickora", "/home/u/.local/share/Tickora/"},
         {"intraday", "/data", "/data/intraday/"},

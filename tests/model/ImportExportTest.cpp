@@ -19,8 +19,7 @@ using namespace filetest;
 
 namespace {
 
-class ImportExport : public FileTest
-{
+class ImportExport : public FileTest {
 protected:
     void SetUp() override
     {
@@ -84,7 +83,10 @@ TEST_F(ImportExport, EveryFormatWritesItsExactLine)
     // The two table formats take the shown columns of the symbol view at export time.
     comma->m_columns = tab->m_columns = {1, 2, 3, 6, 7, 4, 5, 12};
 
-    struct Case { const char* format; const char* line; };
+    struct Case {
+        const char* format;
+        const char* line;
+    };
     const Case cases[] = {
         {"Comma separated", "MSFT,95.5000,1.2500,96.0000,94.0000,1234567,12/17/97 16:30,Microsoft"},
         {"Tab separated",
@@ -192,7 +194,7 @@ TEST_F(ImportExport, AnAppendCutShortLeavesTheFileAsItWas)
     WriteFile(path, "old export\r\n");
     settings.m_bExportAppend = true;
     // A file size limit just past the old text makes the append fail half-way.
-    struct rlimit old{};
+    struct rlimit old {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = old;
@@ -268,11 +270,11 @@ TEST_F(ImportExport, HistoryImportMergesNewDaysIntoTheEndOfDayFile)
     WriteEod("MSFT.txt", {{15, 90}, {17, 95}});
     const std::string path = dir / "import.txt";
     WriteFile(path,
-              "MSFT,d,12/19/97,1,1,1,99,10,0\r\n"   // a new day after the series
-              "MSFT,d,12/17/97,1,1,1,50,10,0\r\n"   // a day already there: nothing added
-              "MSFT,d,12/16/97,1,1,1,92,10,0\n"     // a new day inside the series
-              "MSFT,d,12/16/97,1,1,1,93,10,0\n"     // the same new day again: nothing added
-              "MSFT,d,12/18\n");                    // too few fields: no date, day 1970
+              "MSFT,d,12/19/97,1,1,1,99,10,0\r\n"  // a new day after the series
+              "MSFT,d,12/17/97,1,1,1,50,10,0\r\n"  // a day already there: nothing added
+              "MSFT,d,12/16/97,1,1,1,92,10,0\n"    // a new day inside the series
+              "MSFT,d,12/16/97,1,1,1,93,10,0\n"    // the same new day again: nothing added
+              "MSFT,d,12/18\n");                   // too few fields: no date, day 1970
     doc.ImportHistoryData(path, doc.FindExportFormat("MetaStock"));
     Days days = EodDays("MSFT.txt");
     ASSERT_GE(days.size(), 4u);
@@ -300,18 +302,19 @@ TEST_F(ImportExport, MissingSymbolsAreCreatedOnlyWhenTheUserSaysYes)
     doc.m_nCurrentView = doc.AddCategory("Imported");
     WriteFile(dir / "i.txt",
               "NEW,d,12/18/97,1,1,1,10,10,0\n"
-              "NEW,d,12/18/97,1,1,1,11,10,0\n"   // same day: not added again
+              "NEW,d,12/18/97,1,1,1,11,10,0\n"  // same day: not added again
               "NEW,d,12/19/97,1,1,1,12,10,0\n"
               "NOPE,d,12/18/97,1,1,1,10,10,0\n"
-              "\r\n"                              // no symbol: skipped without a question
+              "\r\n"  // no symbol: skipped without a question
               ",,,,\n");
     prompt.answers = {PromptAnswer::Yes, PromptAnswer::No};
     doc.ImportHistoryData(dir / "i.txt", doc.FindExportFormat("MetaStock"));
-    EXPECT_EQ(prompt.asked,
-              (std::vector<std::string>{
-                  "Symbol NEW does not exist in the current document.  Would you like to create it?",
-                  "Symbol NOPE does not exist in the current document.  Would you like to create "
-                  "it?"}));
+    EXPECT_EQ(
+        prompt.asked,
+        (std::vector<std::string>{
+            "Symbol NEW does not exist in the current document.  Would you like to create it?",
+            "Symbol NOPE does not exist in the current document.  Would you like to create "
+            "it?"}));
     ASSERT_EQ(doc.GetSymbolCount(), 1);
     const CStockInfo* s = doc.GetSymbol(0);
     EXPECT_EQ(s->m_strSymbol, "NEW");
@@ -349,11 +352,10 @@ TEST_F(ImportExport, SymbolHistoryTakesQuotedLinesOfTheFormatsWidth)
     CStockInfo* s = Msft();
     s->m_strEodFile = "MSFT.txt";
     WriteEod("MSFT.txt", {{17, 95}});
-    const std::string source =
-        "\"MSFT\",\"96\",\"12/18/97\"\r\n"
-        "\"MSFT\",\"97\",\"12/17/97\"\n"          // day present: nothing added
-        "\"MSFT\",\"98\"\n"                       // two fields: skipped
-        "\"MSFT\",\"99\",\"12/19/97\",\"x\"\n";   // four fields: skipped
+    const std::string source = "\"MSFT\",\"96\",\"12/18/97\"\r\n"
+                               "\"MSFT\",\"97\",\"12/17/97\"\n"  // day present: nothing added
+                               "\"MSFT\",\"98\"\n"               // two fields: skipped
+                               "\"MSFT\",\"99\",\"12/19/97\",\"x\"\n";  // four fields: skipped
     doc.ImportSymbolHistory(s, source, doc.FindExportFormat("Quicken (upto 4.0)"));
     EXPECT_EQ(EodDays("MSFT.txt"), (Days{{17, 95}, {18, 96}}));
     EXPECT_EQ(s->m_dLast, 95.5);  // the symbol itself is not changed

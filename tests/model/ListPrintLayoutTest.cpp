@@ -62,8 +62,10 @@ TEST(ListPrintLayout, ColumnsGoAcrossWithTheRoomTheyArePrintedIn)
     // Page 100 wide, margin 5: a column needs its width + 10.
     const Case cases[] = {
         {{40, 40}, {1, 1}, "50 + 50 fills the page exactly"},
-        {{40, 41}, {1, 2}, "one unit more and the second column starts the next page, although "
-                           "the widths alone (81) would fit"},
+        {{40, 41},
+         {1, 2},
+         "one unit more and the second column starts the next page, although "
+         "the widths alone (81) would fit"},
         {{30, 30, 30}, {1, 1, 2}, "three of 40 do not fit in 100"},
         {{20, 150, 20}, {1, 2, 3}, "a column wider than a page gets one of its own"},
         {{150}, {1}, "also as the first column"},

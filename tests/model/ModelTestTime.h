@@ -34,8 +34,8 @@ inline LocalFields FieldsOf(Time64 t)
 
 inline std::ostream& operator<<(std::ostream& os, const LocalFields& f)
 {
-    return os << f.year << '-' << f.month << '-' << f.day << ' ' << f.hour << ':' << f.minute
-              << ':' << f.second;
+    return os << f.year << '-' << f.month << '-' << f.day << ' ' << f.hour << ':' << f.minute << ':'
+              << f.second;
 }
 
 }  // namespace tickora

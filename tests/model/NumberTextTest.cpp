@@ -22,10 +22,10 @@ std::string Printf(double v, int n)
 TEST(NumberText, AppendFixedGivesPrintfDigits)
 {
     // Ties and near-ties decide the rounding; printf rounds the exact binary value.
-    const double values[] = {0,      -0.0,     0.5,       1.5,     2.5,      -2.5,   0.125,
-                             2.345,  1.005,    1.0049999, 9.995,   0.045,    1e15,   -1e15,
-                             1e16,   123456789.987654321,   4.35,  0.0000005, 1e-300,
-                             1e300,  -7.875,   999999.99995,      HUGE_VAL, -HUGE_VAL};
+    const double values[] = {
+        0,     -0.0,      0.5,    1.5,   2.5,    -2.5,         0.125,    2.345,
+        1.005, 1.0049999, 9.995,  0.045, 1e15,   -1e15,        1e16,     123456789.987654321,
+        4.35,  0.0000005, 1e-300, 1e300, -7.875, 999999.99995, HUGE_VAL, -HUGE_VAL};
     for (double v : values)
         for (int n : {0, 1, 2, 4, 6, 9, 12})
             EXPECT_EQ(FormatFixed(v, n), Printf(v, n)) << v << " with " << n << " decimals";

@@ -12,7 +12,9 @@ using namespace tickora;
 
 TEST(ObjectPool, PlacesAreDistinctAlignedAndReused)
 {
-    struct alignas(16) Record { char bytes[40]; };
+    struct alignas(16) Record {
+        char bytes[40];
+    };
     auto& pool = CFixedSizePool<sizeof(Record), alignof(Record)>::Instance();
     std::vector<void*> taken;
     std::set<void*> distinct;

@@ -2,9 +2,9 @@
 // short sales, corrections of each and splits, checked against a ledger worked out by hand:
 // the cash balance, every tranche and every transaction after each step.
 #include "model/PurchaseRecord.h"
-#include "model/TradeJournal.h"
 #include "model/SaleRecord.h"
 #include "model/SplitRecord.h"
+#include "model/TradeJournal.h"
 
 #include "PortfolioLedger.h"
 
@@ -43,16 +43,28 @@ TEST_F(Ledger, HandWorkedExamples)
     const Step steps[] = {
         {"buy 100 XYZ @ 20, commission 10: 2010 out",
          [&] { RecordPurchase(doc, *xyz, Trade(100, 20, 10), cash); },
-         7990, {{100, 20, 10}}, {}, {buy1}},
+         7990,
+         {{100, 20, 10}},
+         {},
+         {buy1}},
         {"correct it to 100 @ 21: only the difference of 100 out",
          [&] { CorrectPurchase(doc, *lot(xyz, 0), trans(0), Trade(100, 21, 10), cash); },
-         7890, {{100, 21, 10}}, {}, {buy1c}},
+         7890,
+         {{100, 21, 10}},
+         {},
+         {buy1c}},
         {"buy 50 @ 22, commission 5: 1105 out",
          [&] { RecordPurchase(doc, *xyz, Trade(50, 22, 5), cash); },
-         6785, {{100, 21, 10}, {50, 22, 5}}, {}, {buy1c, buy2}},
+         6785,
+         {{100, 21, 10}, {50, 22, 5}},
+         {},
+         {buy1c, buy2}},
         {"buy 30 @ 25 without commission: 750 out",
          [&] { RecordPurchase(doc, *xyz, Trade(30, 25, 0), cash); },
-         6035, {{100, 21, 10}, {50, 22, 5}, {30, 25, 0}}, {}, {buy1c, buy2, buy3}},
+         6035,
+         {{100, 21, 10}, {50, 22, 5}, {30, 25, 0}},
+         {},
+         {buy1c, buy2, buy3}},
         {"sell 160 @ 30, commission 15, over the three tranches: 4800 - 15 in",
          [&] {
              CSalePlan plan(*xyz, 160);
@@ -61,21 +73,33 @@ TEST_F(Ledger, HandWorkedExamples)
              ASSERT_TRUE(plan.IsComplete());
              RecordSale(doc, *xyz, plan, Trade(160, 30, 15), cash);
          },
-         10820, {{20, 25, 0}}, {}, {buy1c, buy2, buy3, sell1, sell2, sell3}},
+         10820,
+         {{20, 25, 0}},
+         {},
+         {buy1c, buy2, buy3, sell1, sell2, sell3}},
         {"correct the Sell of 50 to 32: its proceeds rise by 100",
          [&] { CorrectSale(doc, *trans(4), 22, Trade(50, 32, 0), cash); },
-         10920, {{20, 25, 0}}, {}, {buy1c, buy2, buy3, sell1, sell2c, sell3}},
+         10920,
+         {{20, 25, 0}},
+         {},
+         {buy1c, buy2, buy3, sell1, sell2c, sell3}},
         {"short 50 ABC @ 10, commission 5: 495 in",
          [&] { RecordShortSale(doc, *abc, Trade(50, 10, 5), cash); },
-         11415, {{20, 25, 0}}, {{-50, 10, 5}},
+         11415,
+         {{20, 25, 0}},
+         {{-50, 10, 5}},
          {buy1c, buy2, buy3, sell1, sell2c, sell3, short1}},
         {"correct the short tranche to 40: in place, 100 less in",
          [&] { CorrectShortSale(doc, *abc, *lot(abc, 0), nullptr, Trade(40, 10, 5), cash); },
-         11315, {{20, 25, 0}}, {{-40, 10, 5}},
+         11315,
+         {{20, 25, 0}},
+         {{-40, 10, 5}},
          {buy1c, buy2, buy3, sell1, sell2c, sell3, short1c}},
         {"buy 60 ABC @ 8, commission 6: covers the 40, keeps 20 without commission; 486 out",
          [&] { RecordPurchase(doc, *abc, Trade(60, 8, 6), cash); },
-         10829, {{20, 25, 0}}, {{20, 8, 0}},
+         10829,
+         {{20, 25, 0}},
+         {{20, 8, 0}},
          {buy1c, buy2, buy3, sell1, sell2c, sell3, short1c, cover, kept}},
         {"correct the kept 20 to 9: 20 out",
          [&] {
@@ -85,13 +109,25 @@ TEST_F(Ledger, HandWorkedExamples)
              ASSERT_EQ(buy->m_dBasis, 0);
              CorrectPurchase(doc, *lot(abc, 0), buy, Trade(20, 9, 0), cash);
          },
-         10809, {{20, 25, 0}}, {{20, 9, 0}},
+         10809,
+         {{20, 25, 0}},
+         {{20, 9, 0}},
          {buy1c, buy2, buy3, sell1, sell2c, sell3, short1c, cover, keptc}},
-        {"split XYZ 3 : 2", [&] { ApplySplit(doc, *xyz, {3, 2}, tDay, false, ++tNow); },
-         10809, {{30, 25.0 * 2 / 3, 0}}, {{20, 9, 0}},
+        {"split XYZ 3 : 2",
+         [&] {
+             ApplySplit(doc, *xyz, {3, 2}, tDay, false, ++tNow);
+         },
+         10809,
+         {{30, 25.0 * 2 / 3, 0}},
+         {{20, 9, 0}},
          {buy1c, buy2, buy3, sell1, sell2c, sell3, short1c, cover, keptc, splitXyz}},
-        {"split ABC 1 : 10", [&] { ApplySplit(doc, *abc, {1, 10}, tDay, false, ++tNow); },
-         10809, {{30, 25.0 * 2 / 3, 0}}, {{2, 90, 0}},
+        {"split ABC 1 : 10",
+         [&] {
+             ApplySplit(doc, *abc, {1, 10}, tDay, false, ++tNow);
+         },
+         10809,
+         {{30, 25.0 * 2 / 3, 0}},
+         {{2, 90, 0}},
          {buy1c, buy2, buy3, sell1, sell2c, sell3, short1c, cover, keptc, splitXyz, splitAbc}},
     };
     for (const Step& s : steps) {
@@ -176,28 +212,39 @@ TEST_F(Ledger, PurchasesCoverShortsFirstAndChargeTheCommissionOnce)
     const Case cases[] = {
         {"two shorts covered, 20 kept: the commission only on the first Buy",
          {{-30, 12, 1}, {-50, 11, 1}},
-         100, 10, 9,
+         100,
+         10,
+         9,
          {{20, 10, 0}},
-         {{TRANS_BUY, "S", 30, 10, 12, 9}, {TRANS_BUY, "S", 50, 10, 11, 0},
+         {{TRANS_BUY, "S", 30, 10, 12, 9},
+          {TRANS_BUY, "S", 50, 10, 11, 0},
           {TRANS_BUY, "S", 20, 10, 0, 0}}},
         {"part of one short covered: no tranche and no third transaction",
          {{-50, 12, 1}},
-         30, 10, 9,
+         30,
+         10,
+         9,
          {{-20, 12, 1}},
          {{TRANS_BUY, "S", 30, 10, 12, 9}}},
         {"exactly the short: it is gone and nothing is kept",
          {{-30, 12, 1}},
-         30, 10, 9,
+         30,
+         10,
+         9,
          {},
          {{TRANS_BUY, "S", 30, 10, 12, 9}}},
         {"long tranches are passed by; the short after them is covered",
          {{10, 5, 0}, {-30, 12, 0}, {5, 6, 0}},
-         40, 10, 2,
+         40,
+         10,
+         2,
          {{10, 5, 0}, {5, 6, 0}, {10, 10, 0}},
          {{TRANS_BUY, "S", 30, 10, 12, 2}, {TRANS_BUY, "S", 10, 10, 0, 0}}},
         {"nothing short: one tranche with the whole commission",
          {{10, 5, 0}},
-         10, 6, 1,
+         10,
+         6,
+         1,
          {{10, 5, 0}, {10, 6, 1}},
          {{TRANS_BUY, "S", 10, 6, 0, 1}}},
     };
@@ -306,8 +353,7 @@ TEST_F(Ledger, ShortSaleCreditsTheSignedProceeds)
         s->DeleteAllLots();
         const double before = Cash();
         CPurchaseLot* l = RecordShortSale(doc, *s, Trade(c.shares, c.price, c.commission), cash);
-        EXPECT_EQ(Lots(*s),
-                  (std::vector<LotRow>{{-std::fabs(c.shares), c.price, c.commission}}));
+        EXPECT_EQ(Lots(*s), (std::vector<LotRow>{{-std::fabs(c.shares), c.price, c.commission}}));
         EXPECT_DOUBLE_EQ(Cash() - before, c.cashChange);
         const CTransaction* t = doc.FindLotTransaction("S", TRANS_SHORT, l);
         ASSERT_NE(t, nullptr);
@@ -356,10 +402,10 @@ TEST(SplitRatio, OnlyNumbersAboveZeroAreTaken)
         double value;
     };
     const Case cases[] = {
-        {"2", true, 2},       {" 1.5 ", true, 1.5}, {"+3", true, 3},    {"10", true, 10},
-        {"0", false, 0},      {"-2", false, 0},     {"", false, 0},     {"  ", false, 0},
-        {"two", false, 0},    {"2x", false, 0},     {"inf", false, 0},  {"nan", false, 0},
-        {"1e999", false, 0},  {"0.0", false, 0},    {"1,5", false, 0},  {"+-1", false, 0},
+        {"2", true, 2},      {" 1.5 ", true, 1.5}, {"+3", true, 3},   {"10", true, 10},
+        {"0", false, 0},     {"-2", false, 0},     {"", false, 0},    {"  ", false, 0},
+        {"two", false, 0},   {"2x", false, 0},     {"inf", false, 0}, {"nan", false, 0},
+        {"1e999", false, 0}, {"0.0", false, 0},    {"1,5", false, 0}, {"+-1", false, 0},
     };
     for (const Case& c : cases) {
         double v = -7;

@@ -94,7 +94,9 @@ TEST(PortfolioTotals, SumsAndTexts)
          Fmt(1, false),
          true,
          1,
-         {{FIELD_PERCENT_CHANGE, ""}, {FIELD_TOTAL_COST, ""}, {FIELD_PERCENT_GAIN, ""},
+         {{FIELD_PERCENT_CHANGE, ""},
+          {FIELD_TOTAL_COST, ""},
+          {FIELD_PERCENT_GAIN, ""},
           {FIELD_GAIN, "500.00"}}},
         {"a short holding: negative cost, the percent gain taken over |cost| keeps its sign",
          {{"SHRT", 40, -1, {{-100, 50, 0}}}},
@@ -149,9 +151,10 @@ TEST(PortfolioTotals, SumsAndTexts)
 
 TEST(PortfolioTotals, OnlyTheTotalColumnsHaveATotal)
 {
-    const int withTotal[] = {FIELD_SYMBOL, FIELD_CHANGE, FIELD_PERCENT_CHANGE,
-                             FIELD_TOTAL_BASIS, FIELD_TOTAL_COMMISSION, FIELD_TOTAL_COST,
-                             FIELD_CURRENT_VALUE, FIELD_GAIN, FIELD_PERCENT_GAIN};
+    const int withTotal[] = {
+        FIELD_SYMBOL,           FIELD_CHANGE,     FIELD_PERCENT_CHANGE, FIELD_TOTAL_BASIS,
+        FIELD_TOTAL_COMMISSION, FIELD_TOTAL_COST, FIELD_CURRENT_VALUE,  FIELD_GAIN,
+        FIELD_PERCENT_GAIN};
     int count = 0;
     for (int f = 0; f <= FIELD_LAST + 1; ++f)
         count += CPortfolioTotals::HasTotal(f) ? 1 : 0;

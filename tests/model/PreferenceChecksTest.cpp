@@ -69,7 +69,7 @@ TEST(PreferenceChecks, TimesOfDay)
         int hour, minute;
     };
     const Case cases[] = {
-        {"9:30", true, 9, 30},  {"09:30", true, 9, 30}, {"9:5", true, 9, 5},
+        {"9:30", true, 9, 30},  {"09:30", true, 9, 30},  {"9:5", true, 9, 5},
         {"0:0", true, 0, 0},    {"23:59", true, 23, 59}, {" 22:00 ", true, 22, 0},
         {"24:00", false, 0, 0}, {"12:60", false, 0, 0},  {"1230", false, 0, 0},
         {"", false, 0, 0},      {"9.30", false, 0, 0},   {"9:30pm", false, 0, 0},
@@ -143,7 +143,8 @@ TEST(PreferenceChecks, ProxyAddress)
         EXPECT_EQ(port, c.ok ? c.value : -1) << c.why;
     }
     int port = 0;
-    EXPECT_EQ(CheckProxyAddress(true, "p", "0", port), "Please enter an integer between 1 and 65535.");
+    EXPECT_EQ(CheckProxyAddress(true, "p", "0", port),
+              "Please enter an integer between 1 and 65535.");
 }
 
 // A program directory and a data directory side by side in a temporary tree.
@@ -187,8 +188,8 @@ TEST_F(HistoryDirectories, RefusesTheProgramAndDataDirectoriesAndOneSharedDirect
     };
     const std::string program = tmp / "program";
     const Case cases[] = {
-        {program, "endofday",
-         "History directory must be different from application directory.", "program dir"},
+        {program, "endofday", "History directory must be different from application directory.",
+         "program dir"},
         {"intraday", program + "/",
          "History directory must be different from application directory.",
          "with a final separator"},

@@ -15,24 +15,94 @@ namespace {
 // The values of the settings table as the program has always stored them; a value missing
 // from the table would silently stop being saved.
 const std::set<std::string_view> kStoredNames = {
-    "profile_version", "document_path", "save_onexit", "forceupper", "confirm_sym_delete",
-    "confirm_sym_rename", "systray", "fractions", "precision", "showzero", "thousands",
-    "vol100s", "topmost", "autoresort", "commission", "autoupdate", "update_interval",
-    "update_unknown", "update_currentcategory", "update_noweekends", "marketopen",
-    "marketclose", "max_connections", "inactivity_timeout", "multiquote", "autoexport",
-    "autoexport_purge_daily", "autoexport_dir_daily", "autoexport_dir_endday",
-    "save_onexit_endofday", "lastpurge", "export_append", "export_type", "export_symbols",
-    "export_path", "alert_type", "alert_frequency", "alert_frequency_sec", "alert_wavfile",
-    "quote_server", "news_server", "lookup_server", "lookup_saveserver",
-    "quote_server_savepass", "proxy_enabled", "proxy_host", "proxy_port", "proxy_savepass",
-    "ras_enabled", "ras_connection", "ras_username", "ras_savepassword", "ras_close",
-    "ras_close_timeout", "displayticker", "ticker_bg", "ticker_alertbg", "ticker_status",
-    "ticker_new", "ticker_old", "ticker_plus", "ticker_minus", "ticker_font",
-    "ticker_fontsize", "ticker_fontweight", "ticker_fontitalic", "ticker_speed",
-    "ticker_smoothness", "ticker_format", "view_fullrow", "view_coloricons", "view_grid",
-    "view_datatips", "graph_horz", "graph_hgrid", "graph_vgrid", "graph_avgpoints",
-    "graph_curvetype", "graph_limitlines", "graph_range", "graph_rangelow", "graph_rangehigh",
-    "lastver", "lastverserver", "lastverint", "version_host", "version_path", "product_url",
+    "profile_version",
+    "document_path",
+    "save_onexit",
+    "forceupper",
+    "confirm_sym_delete",
+    "confirm_sym_rename",
+    "systray",
+    "fractions",
+    "precision",
+    "showzero",
+    "thousands",
+    "vol100s",
+    "topmost",
+    "autoresort",
+    "commission",
+    "autoupdate",
+    "update_interval",
+    "update_unknown",
+    "update_currentcategory",
+    "update_noweekends",
+    "marketopen",
+    "marketclose",
+    "max_connections",
+    "inactivity_timeout",
+    "multiquote",
+    "autoexport",
+    "autoexport_purge_daily",
+    "autoexport_dir_daily",
+    "autoexport_dir_endday",
+    "save_onexit_endofday",
+    "lastpurge",
+    "export_append",
+    "export_type",
+    "export_symbols",
+    "export_path",
+    "alert_type",
+    "alert_frequency",
+    "alert_frequency_sec",
+    "alert_wavfile",
+    "quote_server",
+    "news_server",
+    "lookup_server",
+    "lookup_saveserver",
+    "quote_server_savepass",
+    "proxy_enabled",
+    "proxy_host",
+    "proxy_port",
+    "proxy_savepass",
+    "ras_enabled",
+    "ras_connection",
+    "ras_username",
+    "ras_savepassword",
+    "ras_close",
+    "ras_close_timeout",
+    "displayticker",
+    "ticker_bg",
+    "ticker_alertbg",
+    "ticker_status",
+    "ticker_new",
+    "ticker_old",
+    "ticker_plus",
+    "ticker_minus",
+    "ticker_font",
+    "ticker_fontsize",
+    "ticker_fontweight",
+    "ticker_fontitalic",
+    "ticker_speed",
+    "ticker_smoothness",
+    "ticker_format",
+    "view_fullrow",
+    "view_coloricons",
+    "view_grid",
+    "view_datatips",
+    "graph_horz",
+    "graph_hgrid",
+    "graph_vgrid",
+    "graph_avgpoints",
+    "graph_curvetype",
+    "graph_limitlines",
+    "graph_range",
+    "graph_rangelow",
+    "graph_rangehigh",
+    "lastver",
+    "lastverserver",
+    "lastverint",
+    "version_host",
+    "version_path",
+    "product_url",
 };
 
 const CTimeZoneState kNewYorkWinter{300, 1};
@@ -59,18 +129,15 @@ CSettings AllChanged()
 {
     CSettings s;
     int i = 0;
-    for (const CSettingDef& def : SettingsTable())
-    {
+    for (const CSettingDef& def : SettingsTable()) {
         ++i;
         std::visit(
             [&](auto p) {
                 using P = decltype(p);
-                if constexpr (std::is_same_v<P, HourMinuteMembers>)
-                {
+                if constexpr (std::is_same_v<P, HourMinuteMembers>) {
                     s.*p.pHour = 1 + i % 22;
                     s.*p.pMinute = 1 + i % 58;
-                }
-                else if constexpr (std::is_same_v<P, std::string CSettings::*>)
+                } else if constexpr (std::is_same_v<P, std::string CSettings::*>)
                     s.*p = "value of " + std::string(def.pszName);
                 else if constexpr (std::is_same_v<P, bool CSettings::*>)
                     s.*p = !(s.*p);
@@ -78,11 +145,10 @@ CSettings AllChanged()
                     s.*p = 1700000000 + i;
                 else if constexpr (std::is_same_v<P, COLORREF CSettings::*>)
                     s.*p = static_cast<COLORREF>(0x102030 + i);
-                else
-                {
+                else {
                     // int: step away from the default toward the inside of the range.
-                    const std::int64_t v = def.nDefault < def.nMax ? def.nDefault + 1
-                                                                   : def.nDefault - 1;
+                    const std::int64_t v =
+                        def.nDefault < def.nMax ? def.nDefault + 1 : def.nDefault - 1;
                     s.*p = static_cast<int>(v);
                 }
             },
@@ -107,8 +173,7 @@ TEST(Settings, TableHoldsEveryStoredValueOnceWithDistinctMembers)
     // Every row reaches its member (the round trip below relies on it).
     const CSettings changed = AllChanged();
     const CSettings defaults;
-    for (const CSettingDef& def : SettingsTable())
-    {
+    for (const CSettingDef& def : SettingsTable()) {
         if (def.kind == SettingKind::Text)
             continue;
         EXPECT_NE(MemberNumber(changed, def), MemberNumber(defaults, def)) << def.pszName;
@@ -129,8 +194,7 @@ TEST(Settings, EveryValueRoundTripsWithANonDefaultValue)
 
     CSettings expected = changed;
     expected.m_nProfileVersion = kProfileVersion;
-    for (const CSettingDef& def : SettingsTable())
-    {
+    for (const CSettingDef& def : SettingsTable()) {
         if (def.kind == SettingKind::Text)
             EXPECT_EQ(loaded.*std::get<std::string CSettings::*>(def.member),
                       expected.*std::get<std::string CSettings::*>(def.member))
@@ -185,8 +249,7 @@ TEST(Settings, AnEmptyStoreGivesDefaultsAndTheFirstRun)
 
 TEST(Settings, FirstRunIsDecidedByProfileVersionAlone)
 {
-    struct Case
-    {
+    struct Case {
         std::optional<std::int64_t> version;
         bool bFirstRun;
         const char* why;
@@ -197,8 +260,7 @@ TEST(Settings, FirstRunIsDecidedByProfileVersionAlone)
         {3, false, "written by every save"},
         {1, false, "an older layout is still not a first run"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         CMemorySettingsStore store;
         if (c.version)
             store.WriteInt("profile_version", *c.version);
@@ -209,8 +271,7 @@ TEST(Settings, FirstRunIsDecidedByProfileVersionAlone)
         // A first run ignores stored hours and takes them from the zone.
         EXPECT_EQ(s.m_nMarketOpenHour, c.bFirstRun ? 6 : 10) << c.why;
         EXPECT_EQ(s.m_nMarketOpenMin, c.bFirstRun ? 45 : 5) << c.why;
-        if (!c.bFirstRun)
-        {
+        if (!c.bFirstRun) {
             EXPECT_EQ(s.m_nMarketCloseHour * 100 + s.m_nMarketCloseMin, 0) << "absent: no limit";
         }
     }
@@ -218,8 +279,7 @@ TEST(Settings, FirstRunIsDecidedByProfileVersionAlone)
 
 TEST(Settings, FirstRunMarketHoursFollowTheTimeZone)
 {
-    struct Case
-    {
+    struct Case {
         CTimeZoneState tz;
         int open, close;  // hhmm
         const char* why;
@@ -236,8 +296,7 @@ TEST(Settings, FirstRunMarketHoursFollowTheTimeZone)
         {{-600, 1}, 45, 730, "UTC+10: both ends wrap"},
         {{-330, 1}, 1945, 230, "UTC+5:30"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         CSettings s;
         SetFirstRunMarketHours(s, c.tz);
         EXPECT_EQ(s.m_nMarketOpenHour * 100 + s.m_nMarketOpenMin, c.open) << c.why;
@@ -249,8 +308,7 @@ TEST(Settings, FirstRunMarketHoursFollowTheTimeZone)
 
 TEST(Settings, TimeZoneStateComesFromLocalTime)
 {
-    struct Case
-    {
+    struct Case {
         const char* tz;
         std::int64_t t;
         CTimeZoneState expected;
@@ -263,8 +321,7 @@ TEST(Settings, TimeZoneStateComesFromLocalTime)
     };
     const char* old = std::getenv("TZ");
     const std::string saved = old ? old : "";
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         setenv("TZ", c.tz, 1);
         tzset();
         const CTimeZoneState got = TimeZoneStateAt(c.t);
@@ -280,8 +337,7 @@ TEST(Settings, TimeZoneStateComesFromLocalTime)
 
 TEST(Settings, ValuesThatFeedFormatsTimersAndIndexesAreClampedOnLoad)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::int64_t stored;
         std::int64_t loaded;
@@ -319,8 +375,7 @@ TEST(Settings, ValuesThatFeedFormatsTimersAndIndexesAreClampedOnLoad)
         {"showzero", 7, 1, "any non-zero is on"},
         {"update_unknown", 42, 42, "a value in range is kept"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         const CSettingDef* def = FindSetting(c.name);
         ASSERT_NE(def, nullptr) << c.name;
         CMemorySettingsStore store;
@@ -332,10 +387,9 @@ TEST(Settings, ValuesThatFeedFormatsTimersAndIndexesAreClampedOnLoad)
 
         // ClampSettings applies the same rule to values set in memory.
         CSettings direct;
-        if (def->kind == SettingKind::Int)
-        {
-            direct.*std::get<int CSettings::*>(def->member) = static_cast<int>(
-                std::clamp<std::int64_t>(c.stored, INT32_MIN, INT32_MAX));
+        if (def->kind == SettingKind::Int) {
+            direct.*std::get<int CSettings::*>(def->member) =
+                static_cast<int>(std::clamp<std::int64_t>(c.stored, INT32_MIN, INT32_MAX));
             ClampSettings(direct);
             EXPECT_EQ(MemberNumber(direct, *def), c.loaded) << c.name << " in memory";
         }
@@ -362,8 +416,7 @@ TEST(Settings, TextsAndWronglyTypedValues)
 
 // ---- Per-service order and enabled flags ------------------------------------------------------
 
-class FakeServers : public IQuoteServerSettings
-{
+class FakeServers : public IQuoteServerSettings {
 public:
     explicit FakeServers(int n)
     {
@@ -390,8 +443,7 @@ public:
         return ids;
     }
 
-    struct Entry
-    {
+    struct Entry {
         int nId;
         bool bEnabled;
         std::string strCred;
@@ -402,8 +454,7 @@ public:
 
 TEST(ServerOrder, AppliesStoredPositionsAndFlags)
 {
-    struct Case
-    {
+    struct Case {
         std::vector<std::pair<int, std::int64_t>> stored;  // service id, "pso%d"
         std::vector<int> order;
         std::vector<bool> enabled;  // by final position
@@ -413,15 +464,20 @@ TEST(ServerOrder, AppliesStoredPositionsAndFlags)
         {{}, {0, 1, 2, 3}, {true, true, true, true}, "nothing stored: built-in order, enabled"},
         {{{2, 0 * 256 + 2}}, {0, 1, 2, 3}, {true, true, false, true}, "high byte 0 disables"},
         {{{0, 256 + 3}, {3, 256 + 0}}, {3, 1, 2, 0}, {true, true, true, true}, "a swap"},
-        {{{0, 256 + 2}, {1, 256 + 2}}, {2, 0, 1, 3}, {true, true, true, true},
+        {{{0, 256 + 2}, {1, 256 + 2}},
+         {2, 0, 1, 3},
+         {true, true, true, true},
          "two claim position 2: each moves once and the later one ends there"},
-        {{{1, 256 + 200}}, {0, 1, 2, 3}, {true, true, true, true},
+        {{{1, 256 + 200}},
+         {0, 1, 2, 3},
+         {true, true, true, true},
          "a position past the list leaves the service in place"},
-        {{{0, 256 + 1}, {1, 256 + 2}, {2, 256 + 3}, {3, 256 + 0}}, {3, 0, 1, 2},
-         {true, true, true, true}, "a rotation"},
+        {{{0, 256 + 1}, {1, 256 + 2}, {2, 256 + 3}, {3, 256 + 0}},
+         {3, 0, 1, 2},
+         {true, true, true, true},
+         "a rotation"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         CMemorySettingsStore store;
         for (const auto& [id, v] : c.stored)
             store.WriteInt(ServerOrderValueName(id), v);

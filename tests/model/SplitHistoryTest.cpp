@@ -25,12 +25,10 @@ TEST_F(SplitHistory, RecordsBeforeTheDayAreRescaled)
     }
     filetest::WriteFile(dir / "intraday/XYZ.txt", "06/01/25\t10:00\t999\t1\t1\t1\n");
     // End of day only in its file.
-    filetest::WriteFile(dir / "endofday/XYZ.txt",
-                        "06/02/25\t16:00\t40\t41\t39\t5000\n"
-                        "06/03/25\t16:00\t21\t22\t20\t6000\n");
+    filetest::WriteFile(dir / "endofday/XYZ.txt", "06/02/25\t16:00\t40\t41\t39\t5000\n"
+                                                  "06/03/25\t16:00\t21\t22\t20\t6000\n");
 
-    const CSplitResult r =
-        ApplySplit(doc, *s, {2, 1}, MakeLocalDateTime(2025, 6, 3, 12), true, 7);
+    const CSplitResult r = ApplySplit(doc, *s, {2, 1}, MakeLocalDateTime(2025, 6, 3, 12), true, 7);
     EXPECT_TRUE(r.bHistoryChanged);
     ASSERT_EQ(s->m_intraday.size(), 2u);
     EXPECT_DOUBLE_EQ(s->m_intraday[0]->m_dClose, 20);

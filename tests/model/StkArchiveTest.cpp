@@ -29,8 +29,8 @@ TEST(StkArchive, NumbersAreLittleEndianAndTimesSigned32)
     w.WriteInt(-2);
     w.WriteDouble(1.0);
     w.WriteTime(-1);
-    EXPECT_EQ(w.Image(), Bytes({0x34, 0x12, 0xD4, 0xC3, 0xB2, 0xA1, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0,
-                                0, 0, 0, 0xF0, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(w.Image(), Bytes({0x34, 0x12, 0xD4, 0xC3, 0xB2, 0xA1, 0xFE, 0xFF, 0xFF, 0xFF, 0,
+                                0,    0,    0,    0,    0,    0xF0, 0x3F, 0xFF, 0xFF, 0xFF, 0xFF}));
     CStkArchiveReader r(w.Image());
     EXPECT_EQ(r.ReadWord(), 0x1234);
     EXPECT_EQ(r.ReadDword(), 0xA1B2C3D4u);
@@ -43,14 +43,17 @@ TEST(StkArchive, NumbersAreLittleEndianAndTimesSigned32)
 TEST(StkArchive, TimesBeyond32BitsAreRefusedWhenWriting)
 {
     CStkArchiveWriter w;
-    w.WriteTime(2147483647);            // 2038-01-19 03:14:07 UTC still fits
+    w.WriteTime(2147483647);  // 2038-01-19 03:14:07 UTC still fits
     EXPECT_THROW(w.WriteTime(2147483648LL), CStkFormatError);
     EXPECT_THROW(w.WriteTime(-2147483649LL), CStkFormatError);
 }
 
 TEST(StkArchive, StringLengthPrefixesAtTheirBoundaries)
 {
-    struct Case { std::size_t length; std::string prefix; };
+    struct Case {
+        std::size_t length;
+        std::string prefix;
+    };
     const Case cases[] = {
         {0, Bytes({0x00})},
         {254, Bytes({0xFE})},
@@ -74,7 +77,10 @@ TEST(StkArchive, StringLengthPrefixesAtTheirBoundaries)
 
 TEST(StkArchive, CountsUseAWordThenTheLongForm)
 {
-    struct Case { std::size_t n; std::string bytes; };
+    struct Case {
+        std::size_t n;
+        std::string bytes;
+    };
     const Case cases[] = {
         {0, Bytes({0, 0})},
         {0xFFFE, Bytes({0xFE, 0xFF})},
@@ -94,12 +100,12 @@ TEST(StkArchive, CountsUseAWordThenTheLongForm)
 TEST(StkArchive, ClassTagsShareOneRunningIndexWithObjects)
 {
     CStkArchiveWriter w;
-    w.WriteObjectTag(kStkCategoryClass);      // class 1, object 2
-    w.WriteObjectTag(kStkCategoryClass);      // object 3
-    w.WriteObjectTag(kStkTransactionClass);   // class 4, object 5
+    w.WriteObjectTag(kStkCategoryClass);     // class 1, object 2
+    w.WriteObjectTag(kStkCategoryClass);     // object 3
+    w.WriteObjectTag(kStkTransactionClass);  // class 4, object 5
     w.WriteNull();
-    w.WriteObjectTag(kStkTransactionClass);   // object 6
-    w.WriteObjectTag(kStkCategoryClass);      // object 7
+    w.WriteObjectTag(kStkTransactionClass);  // object 6
+    w.WriteObjectTag(kStkCategoryClass);     // object 7
     const std::string expected = Bytes({0xFF, 0xFF, 1, 0, 9, 0}) + "CCategory" +
                                  Bytes({0x01, 0x80}) + Bytes({0xFF, 0xFF, 1, 0, 12, 0}) +
                                  "CTransaction" + Bytes({0, 0, 0x04, 0x80, 0x01, 0x80});
@@ -143,7 +149,10 @@ TEST(StkArchive, HostileFramingIsRefused)
         std::function<void(CStkArchiveReader&)> read;
     };
     auto tag = [](const StkClass& c) {
-        return [&c](CStkArchiveReader& r) { r.ReadObjectTag(c); r.ReadObjectTag(c); };
+        return [&c](CStkArchiveReader& r) {
+            r.ReadObjectTag(c);
+            r.ReadObjectTag(c);
+        };
     };
     const Case cases[] = {
         {"word past the end", Bytes({1}), [](CStkArchiveReader& r) { r.ReadWord(); }},

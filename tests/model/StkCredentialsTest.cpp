@@ -1,7 +1,7 @@
 // The key derivation behind the document guard, checked against published vectors, and the
 // stored form.
-#include "model/Base64.h"
 #include "model/StkCredentials.h"
+#include "model/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -80,13 +80,17 @@ TEST(StkCredentials, IterationCountsUpToTheMaximumAreRead)
 {
     const std::string hash = ProtectCredentialsWithSalt("x", "saltsalt", 1);
     const std::string tail = hash.substr(hash.find('$', 16));  // "$<salt>$<hash>"
-    struct Case { const char* count; bool read; } cases[] = {
-        {"1", true}, {"100000", true}, {"1000000", true}, {"1000001", false}, {"0", false},
-        {"-1", false}, {"", false}, {"4294967296", false},
+    struct Case {
+        const char* count;
+        bool read;
+    } cases[] = {
+        {"1", true},  {"100000", true}, {"1000000", true}, {"1000001", false},
+        {"0", false}, {"-1", false},    {"", false},       {"4294967296", false},
     };
     for (const auto& c : cases) {
         ProtectedCredentials form;
         EXPECT_EQ(ParseProtectedCredentials("$pbkdf2-sha256$" + std::string(c.count) + tail, form),
-                  c.read) << c.count;
+                  c.read)
+            << c.count;
     }
 }

@@ -11,29 +11,23 @@
 
 namespace tickora {
 
-class StkFixtureBuilder
-{
+class StkFixtureBuilder {
 public:
     StkFixtureBuilder& Byte(int v)
     {
         m_image.push_back(static_cast<char>(v));
         return *this;
     }
-    StkFixtureBuilder& Word(std::uint32_t v)
-    {
-        return Byte(v & 0xFF).Byte((v >> 8) & 0xFF);
-    }
-    StkFixtureBuilder& Dword(std::uint32_t v)
-    {
-        return Word(v & 0xFFFF).Word(v >> 16);
-    }
+    StkFixtureBuilder& Word(std::uint32_t v) { return Byte(v & 0xFF).Byte((v >> 8) & 0xFF); }
+    StkFixtureBuilder& Dword(std::uint32_t v) { return Word(v & 0xFFFF).Word(v >> 16); }
     StkFixtureBuilder& Int(std::int32_t v) { return Dword(static_cast<std::uint32_t>(v)); }
     StkFixtureBuilder& Time(std::int32_t v) { return Int(v); }
     StkFixtureBuilder& Double(double v)
     {
         std::uint64_t bits;
         std::memcpy(&bits, &v, 8);
-        return Dword(static_cast<std::uint32_t>(bits)).Dword(static_cast<std::uint32_t>(bits >> 32));
+        return Dword(static_cast<std::uint32_t>(bits))
+            .Dword(static_cast<std::uint32_t>(bits >> 32));
     }
     StkFixtureBuilder& Raw(std::string_view bytes)
     {
@@ -83,16 +77,14 @@ private:
 
 // ---- Records of the fixtures, with every stored field -------------------------------------------
 
-struct FixtureLot
-{
+struct FixtureLot {
     double shares = 0, price = 0;
     std::int32_t date = 0;
     double commission = 0, reserved = 0;
     std::int32_t stamp = 0;
 };
 
-struct FixtureSymbol
-{
+struct FixtureSymbol {
     // block a
     std::string symbol;
     double last = 0;
@@ -125,23 +117,20 @@ struct FixtureSymbol
     std::vector<std::uint16_t> categories;
 };
 
-struct FixtureColumn
-{
+struct FixtureColumn {
     std::uint32_t field = 0, shown = 0;
     std::string title;
     std::uint32_t align = 0, width = 0, reserved1 = 0, reserved2 = 0xFFFFFFFF;
 };
 
-struct FixtureProfile
-{
+struct FixtureProfile {
     std::string name;
     std::int32_t sortField = -1;
     std::uint32_t ascending = 1;
     std::vector<FixtureColumn> columns;
 };
 
-struct FixtureTransaction
-{
+struct FixtureTransaction {
     std::int32_t date = 0;
     std::string symbol;
     std::uint32_t type = 1;
@@ -149,8 +138,7 @@ struct FixtureTransaction
     std::int32_t stamp = 0;
 };
 
-struct FixtureDocument
-{
+struct FixtureDocument {
     std::uint16_t version = 12;
     std::uint16_t schema = 10;
     std::uint32_t reserved = 0;
@@ -165,32 +153,56 @@ struct FixtureDocument
 
 inline void WriteFixtureLot(StkFixtureBuilder& b, const FixtureLot& l)
 {
-    b.Double(l.shares).Double(l.price).Time(l.date).Double(l.commission).Double(l.reserved)
+    b.Double(l.shares)
+        .Double(l.price)
+        .Time(l.date)
+        .Double(l.commission)
+        .Double(l.reserved)
         .Time(l.stamp);
 }
 
 // The blocks in stored order (b, c, d, e, f, g, h, i), each present by the record's schema.
 inline void WriteFixtureSymbol(StkFixtureBuilder& b, const FixtureSymbol& s, int schema)
 {
-    b.Str(s.symbol).Double(s.last).Time(s.lastUpdate).Double(s.change).Double(s.volume)
-        .Double(s.high).Double(s.low);
+    b.Str(s.symbol)
+        .Double(s.last)
+        .Time(s.lastUpdate)
+        .Double(s.change)
+        .Double(s.volume)
+        .Double(s.high)
+        .Double(s.low);
     if (schema >= 10)
-        b.Int(s.updateMode).Int(s.reserved2).Int(s.ownInterval).Int(s.historyOverride)
+        b.Int(s.updateMode)
+            .Int(s.reserved2)
+            .Int(s.ownInterval)
+            .Int(s.historyOverride)
             .Int(s.reserved1);
     if (schema >= 9)
-        b.Int(s.bidSize).Int(s.askSize).Int(s.serverId).Str(s.notes).Str(s.exchange)
-            .Time(s.lastTrade).Int(s.lastTradeSize);
+        b.Int(s.bidSize)
+            .Int(s.askSize)
+            .Int(s.serverId)
+            .Str(s.notes)
+            .Str(s.exchange)
+            .Time(s.lastTrade)
+            .Int(s.lastTradeSize);
     if (schema >= 7)
         b.Int(s.saveIntraday).Str(s.intradayFile).Int(s.saveEod).Str(s.eodFile);
     if (schema >= 5)
         b.Int(s.tick).Double(s.pe).Double(s.eps).Double(s.dividend).Double(s.yield);
     if (schema >= 4)
-        b.Double(s.pctChange).Double(s.open).Double(s.openInterest).Double(s.prevClose)
-            .Double(s.bid).Double(s.ask);
+        b.Double(s.pctChange)
+            .Double(s.open)
+            .Double(s.openInterest)
+            .Double(s.prevClose)
+            .Double(s.bid)
+            .Double(s.ask);
     if (schema >= 3)
         b.Str(s.company);
     if (schema >= 2) {
-        b.Double(s.hi52).Double(s.lo52).Double(s.alertHigh).Double(s.alertLow)
+        b.Double(s.hi52)
+            .Double(s.lo52)
+            .Double(s.alertHigh)
+            .Double(s.alertLow)
             .Int(static_cast<std::int32_t>(s.lots.size()));
         for (const auto& l : s.lots)
             WriteFixtureLot(b, l);
@@ -207,11 +219,22 @@ inline void WriteFixtureProfiles(StkFixtureBuilder& b, const std::vector<Fixture
 {
     b.Count(static_cast<std::uint32_t>(profiles.size()));
     for (const auto& p : profiles) {
-        b.Object("CColumnProfile").Str(p.name).Int(p.sortField).Dword(p.ascending).Dword(0)
-            .Dword(0).Count(static_cast<std::uint32_t>(p.columns.size()));
+        b.Object("CColumnProfile")
+            .Str(p.name)
+            .Int(p.sortField)
+            .Dword(p.ascending)
+            .Dword(0)
+            .Dword(0)
+            .Count(static_cast<std::uint32_t>(p.columns.size()));
         for (const auto& c : p.columns)
-            b.Object("CColumnInfo").Dword(c.field).Dword(c.shown).Str(c.title).Dword(c.align)
-                .Dword(c.width).Dword(c.reserved1).Dword(c.reserved2);
+            b.Object("CColumnInfo")
+                .Dword(c.field)
+                .Dword(c.shown)
+                .Str(c.title)
+                .Dword(c.align)
+                .Dword(c.width)
+                .Dword(c.reserved1)
+                .Dword(c.reserved2);
     }
 }
 
@@ -252,8 +275,15 @@ inline std::string BuildFixtureDocument(const FixtureDocument& d)
     if (v >= 11) {
         b.Count(static_cast<std::uint32_t>(d.transactions.size()));
         for (const auto& t : d.transactions)
-            b.Object("CTransaction").Time(t.date).Str(t.symbol).Dword(t.type).Double(t.basis)
-                .Double(t.shares).Double(t.price).Double(t.commission).Time(t.stamp);
+            b.Object("CTransaction")
+                .Time(t.date)
+                .Str(t.symbol)
+                .Dword(t.type)
+                .Double(t.basis)
+                .Double(t.shares)
+                .Double(t.price)
+                .Double(t.commission)
+                .Time(t.stamp);
     }
     return b.Image();
 }

@@ -39,7 +39,9 @@ TEST(StockInfoKind, DecidedByTheTextAlone)
         {"vfinx", SYMKIND_MUTUAL_FUND, true, false, "lower case counts"},
         {"ABCDEX", SYMKIND_OTHER, false, false, "six characters"},
         {"AB-DX", SYMKIND_OTHER, false, false, "a '-' among the first four"},
-        {"\xC4" "BCDX", SYMKIND_OTHER, false, false, "a byte above 0x7F is no letter"},
+        {"\xC4"
+         "BCDX",
+         SYMKIND_OTHER, false, false, "a byte above 0x7F is no letter"},
         {"@", SYMKIND_OTHER, false, false, "'@' alone is an ordinary symbol"},
         {"@CASH", SYMKIND_CASH, false, false, ""},
         {"^DJI", SYMKIND_INDEX, false, false, ""},
@@ -59,9 +61,9 @@ TEST(StockInfoKind, DecidedByTheTextAlone)
 TEST(StockInfoKind, SymbolTypeCode)
 {
     const std::pair<const char*, int> cases[] = {
-        {"abc=c", 6}, {"x=m", 3}, {"x=o", 5}, {"x=t", 2}, {"x=v", 4}, {"x=w", 7},
-        {"ABC=X", 0},  // no such letter
-        {"=c", 0},     // nothing before the '='
+        {"abc=c", 6}, {"x=m", 3}, {"x=o", 5},   {"x=t", 2},
+        {"x=v", 4},   {"x=w", 7}, {"ABC=X", 0},  // no such letter
+        {"=c", 0},                               // nothing before the '='
         {"abc", 0},
     };
     for (const auto& [symbol, code] : cases)
@@ -81,13 +83,49 @@ TEST(StockInfoHolding, ValuesSumTheTranches)
     };
     const Case cases[] = {
         {{}, 30, 0, 0, 0, 0, 0, 0, 0, 0, "no tranches: all 0, no division by zero"},
-        {{{100, 20, 10}, {50, 26, 5}}, 30, 150, 3300, 15, 4500, 22, 3315, 1185,
-         1185.0 / 3315 * 100, "two purchases"},
-        {{{100, 20, 0}, {-100, 25, 0}}, 30, 0, -500, 0, 0, 0, -500, 0, 100,
+        {{{100, 20, 10}, {50, 26, 5}},
+         30,
+         150,
+         3300,
+         15,
+         4500,
+         22,
+         3315,
+         1185,
+         1185.0 / 3315 * 100,
+         "two purchases"},
+        {{{100, 20, 0}, {-100, 25, 0}},
+         30,
+         0,
+         -500,
+         0,
+         0,
+         0,
+         -500,
+         0,
+         100,
          "long and short cancel: no value, so no gain, but a percentage of |cost|"},
-        {{{-100, 50, 5}}, 40, -100, -5000, 5, -4000, 50, -4995, 995, 995.0 / 4995 * 100,
+        {{{-100, 50, 5}},
+         40,
+         -100,
+         -5000,
+         5,
+         -4000,
+         50,
+         -4995,
+         995,
+         995.0 / 4995 * 100,
          "a short sale gains when the price falls"},
-        {{{10, 20, 5}}, 0, 10, 200, 5, 0, 20, 205, 0, -100,
+        {{{10, 20, 5}},
+         0,
+         10,
+         200,
+         5,
+         0,
+         20,
+         205,
+         0,
+         -100,
          "no quote yet: the gain is 0 while the percentage counts the cost as lost"},
     };
     for (const auto& c : cases) {
@@ -298,8 +336,8 @@ protected:
 TEST_F(StockInfoHistory, InsertKeepsTimeOrderAndArrivalOrderOfEqualTimes)
 {
     HistoryList list;
-    const std::pair<Time64, double> points[] = {{300, 1}, {100, 2}, {200, 3}, {200, 4},
-                                                {100, 5}, {400, 6}};
+    const std::pair<Time64, double> points[] = {{300, 1}, {100, 2}, {200, 3},
+                                                {200, 4}, {100, 5}, {400, 6}};
     for (const auto& [t, close] : points)
         CStockInfo::InsertHistoryRecord(list, At(t, close));
     std::vector<double> order;
@@ -348,8 +386,12 @@ TEST_F(StockInfoHistory, NewRecordFromTheQuoteAndBack)
     CStockInfo t;
     t.SetQuoteFromHistory(*r);
     EXPECT_EQ(t.m_tLastUpdate, 1000);
-    for (const auto& [a, b] : {std::pair{t.m_dOpen, 1.0}, {t.m_dLast, 2.0}, {t.m_dBid, 3.0},
-                               {t.m_dAsk, 4.0}, {t.m_dHigh, 5.0}, {t.m_dLow, 6.0},
+    for (const auto& [a, b] : {std::pair{t.m_dOpen, 1.0},
+                               {t.m_dLast, 2.0},
+                               {t.m_dBid, 3.0},
+                               {t.m_dAsk, 4.0},
+                               {t.m_dHigh, 5.0},
+                               {t.m_dLow, 6.0},
                                {t.m_dVolume, 7.0}})
         EXPECT_EQ(a, b);
 }
@@ -396,25 +438,41 @@ TEST(StockInfoInit, ResetsEveryMemberWithAStartValueAndKeepsTheRest)
     const MemberRow reset[] = {
         Row("company", &C::m_strCompany, std::string("Co")),
         Row("exchange", &C::m_strExchange, std::string("NYSE")),
-        Row("last", &C::m_dLast, 1.0), Row("change", &C::m_dChange, 1.0),
-        Row("tick", &C::m_nTick, 1), Row("percent change", &C::m_dPercentChange, 1.0),
-        Row("volume", &C::m_dVolume, 1.0), Row("last update", &C::m_tLastUpdate, Time64{1}),
+        Row("last", &C::m_dLast, 1.0),
+        Row("change", &C::m_dChange, 1.0),
+        Row("tick", &C::m_nTick, 1),
+        Row("percent change", &C::m_dPercentChange, 1.0),
+        Row("volume", &C::m_dVolume, 1.0),
+        Row("last update", &C::m_tLastUpdate, Time64{1}),
         Row("last trade", &C::m_tLastTrade, Time64{1}),
-        Row("last trade size", &C::m_nLastTradeSize, 1), Row("open", &C::m_dOpen, 1.0),
+        Row("last trade size", &C::m_nLastTradeSize, 1),
+        Row("open", &C::m_dOpen, 1.0),
         Row("open interest", &C::m_dOpenInterest, 1.0),
-        Row("previous close", &C::m_dPrevClose, 1.0), Row("bid", &C::m_dBid, 1.0),
-        Row("bid size", &C::m_nBidSize, 1), Row("ask", &C::m_dAsk, 1.0),
-        Row("ask size", &C::m_nAskSize, 1), Row("high", &C::m_dHigh, 1.0),
-        Row("low", &C::m_dLow, 1.0), Row("52-week high", &C::m_d52WeekHigh, 1.0),
-        Row("52-week low", &C::m_d52WeekLow, 1.0), Row("P/E", &C::m_dPERatio, 1.0),
-        Row("EPS", &C::m_dEPS, 1.0), Row("dividend", &C::m_dDividend, 1.0),
-        Row("yield", &C::m_dYield, 1.0), Row("alert high", &C::m_dAlertHigh, 1.0),
-        Row("alert low", &C::m_dAlertLow, 1.0), Row("alert raised", &C::m_bAlert, true),
-        Row("quote server", &C::m_nQuoteServer, 3), Row("reserved 1", &C::m_nReserved1, 3),
-        Row("update mode", &C::m_nUpdateMode, 1), Row("reserved 2", &C::m_nReserved2, 3),
+        Row("previous close", &C::m_dPrevClose, 1.0),
+        Row("bid", &C::m_dBid, 1.0),
+        Row("bid size", &C::m_nBidSize, 1),
+        Row("ask", &C::m_dAsk, 1.0),
+        Row("ask size", &C::m_nAskSize, 1),
+        Row("high", &C::m_dHigh, 1.0),
+        Row("low", &C::m_dLow, 1.0),
+        Row("52-week high", &C::m_d52WeekHigh, 1.0),
+        Row("52-week low", &C::m_d52WeekLow, 1.0),
+        Row("P/E", &C::m_dPERatio, 1.0),
+        Row("EPS", &C::m_dEPS, 1.0),
+        Row("dividend", &C::m_dDividend, 1.0),
+        Row("yield", &C::m_dYield, 1.0),
+        Row("alert high", &C::m_dAlertHigh, 1.0),
+        Row("alert low", &C::m_dAlertLow, 1.0),
+        Row("alert raised", &C::m_bAlert, true),
+        Row("quote server", &C::m_nQuoteServer, 3),
+        Row("reserved 1", &C::m_nReserved1, 3),
+        Row("update mode", &C::m_nUpdateMode, 1),
+        Row("reserved 2", &C::m_nReserved2, 3),
         Row("update interval", &C::m_nUpdateInterval, 3),
-        Row("retry count", &C::m_nRetryCount, 3), Row("error", &C::m_bError, true),
-        Row("error time", &C::m_tError, Time64{1}), Row("queue time", &C::m_tQueued, Time64{1}),
+        Row("retry count", &C::m_nRetryCount, 3),
+        Row("error", &C::m_bError, true),
+        Row("error time", &C::m_tError, Time64{1}),
+        Row("queue time", &C::m_tQueued, Time64{1}),
         Row("history override", &C::m_bHistoryOverride, true),
         Row("save intraday", &C::m_bSaveIntraday, true),
         Row("save end of day", &C::m_bSaveEndOfDay, true),

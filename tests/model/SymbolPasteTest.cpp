@@ -16,11 +16,13 @@ TEST(SymbolPaste, LineEndsOfEveryKindAndTheCountsReported)
         std::vector<std::string> symbols;  // in the document afterwards, in order
         const char* status;
     } cases[] = {
-        {"IBM, Intl Business Machines\r\nIBM\r\n", {"IBM"},
+        {"IBM, Intl Business Machines\r\nIBM\r\n",
+         {"IBM"},
          "Added 1 unique symbols; 1 duplicates not added"},
         {"A\nB\nC", {"A", "B", "C"}, "Added 3 unique symbols; 0 duplicates not added"},
         {"A\rB\rC\r", {"A", "B", "C"}, "Added 3 unique symbols; 0 duplicates not added"},
-        {"-X\n  \n\nMSFT\tMicrosoft\n$INDU  \n", {"MSFT", "$INDU"},
+        {"-X\n  \n\nMSFT\tMicrosoft\n$INDU  \n",
+         {"MSFT", "$INDU"},
          "Added 2 unique symbols; 0 duplicates not added"},
         {"", {}, "Added 0 unique symbols; 0 duplicates not added"},
     };

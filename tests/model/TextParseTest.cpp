@@ -71,11 +71,21 @@ TEST_F(TextParse, ParseTimeKeepsTheDateAndClearsSeconds)
 TEST_F(TextParse, ParseTimeRefusesWhatIsNoClockTime)
 {
     const Time64 day = MakeLocalDateTime(1997, 12, 17, 8, 1, 59);
-    struct Case { const char* text; bool ok; };
+    struct Case {
+        const char* text;
+        bool ok;
+    };
     const Case cases[] = {
-        {"0:00", true}, {"23:59", true}, {"9:05", true},
-        {"24:00", false}, {"23:60", false}, {"-1:30", false}, {"12:-5", false},
-        {"600000:00", false}, {"99999999999:00", false}, {"12:99999999999", false},
+        {"0:00", true},
+        {"23:59", true},
+        {"9:05", true},
+        {"24:00", false},
+        {"23:60", false},
+        {"-1:30", false},
+        {"12:-5", false},
+        {"600000:00", false},
+        {"99999999999:00", false},
+        {"12:99999999999", false},
     };
     for (const auto& c : cases) {
         Time64 t = day;
@@ -172,7 +182,9 @@ TEST(TextParseNumbers, ParseHtmlNumber)
         {"-", true, false, 0, "a sign alone"},
         {"5-3", true, true, 5, "a later '-' ends the number"},
         {"&amp;5", true, false, 0, "other entities end the number"},
-        {"\xB2" "5", true, false, 0, "a byte above 0x7F is no digit"},
+        {"\xB2"
+         "5",
+         true, false, 0, "a byte above 0x7F is no digit"},
         {"", true, false, 0, "empty"},
     };
     for (const auto& c : cases) {
@@ -198,7 +210,7 @@ TEST(TextParseNumbers, ParseInteger)
         {"1,000 shares", false, true, 1},
         {"-12", true, true, -12},
         {"1-2", true, true, 1},
-        {"- 5", true, true, -5},   // the sign, then blanks and digits
+        {"- 5", true, true, -5},    // the sign, then blanks and digits
         {"12 34", true, true, 12},  // blanks are collected, and atoi stops at the inner one
         {"99999999999", true, true, 2147483647},  // saturates instead of overflowing
         {"x5", true, false, 0},
@@ -256,16 +268,18 @@ TEST(TextParseFields, SplitFields)
         std::vector<std::string> want;
     };
     const Case cases[] = {
-        {"a,,b", ",", {"a", "b"}},  // empty fields in the middle vanish
+        {"a,,b", ",", {"a", "b"}},      // empty fields in the middle vanish
         {"a,b,", ",", {"a", "b", ""}},  // the text after the last run always counts
         {"", ",", {""}},
         {",,a", ",", {"a"}},
         {" a \t b", " \t", {"a", "b"}},
         {"\"MSFT\",\"12.5\"", ",\"", {"MSFT", "12.5", ""}},
-        {"12/17/97\t09:35\t1\t2\t3\t4\t5\t6\t7", "\t", {"12/17/97", "09:35", "1", "2", "3", "4",
-                                                      "5", "6", "7"}},
-        {"12/17/97\t09:35\t1\t2\t3\t4\t5\t6\t7\t", "\t", {"12/17/97", "09:35", "1", "2", "3",
-                                                        "4", "5", "6", "7", ""}},
+        {"12/17/97\t09:35\t1\t2\t3\t4\t5\t6\t7",
+         "\t",
+         {"12/17/97", "09:35", "1", "2", "3", "4", "5", "6", "7"}},
+        {"12/17/97\t09:35\t1\t2\t3\t4\t5\t6\t7\t",
+         "\t",
+         {"12/17/97", "09:35", "1", "2", "3", "4", "5", "6", "7", ""}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> f{"stale"};
@@ -318,10 +332,9 @@ TEST_F(DayStart, IsLocalMidnightAlsoOnDaylightSavingDays)
         {{2024, 3, 10, 0, 0, 0}, "midnight itself"},
     };
     for (const auto& c : cases) {
-        const Time64 t = MakeLocalDateTime(c.at.year, c.at.month, c.at.day, c.at.hour,
-                                           c.at.minute, c.at.second);
-        EXPECT_EQ(FieldsOf(GetDayStart(t)),
-                  (LocalFields{c.at.year, c.at.month, c.at.day, 0, 0, 0}))
+        const Time64 t =
+            MakeLocalDateTime(c.at.year, c.at.month, c.at.day, c.at.hour, c.at.minute, c.at.second);
+        EXPECT_EQ(FieldsOf(GetDayStart(t)), (LocalFields{c.at.year, c.at.month, c.at.day, 0, 0, 0}))
             << c.why;
         EXPECT_TRUE(IsSameLocalDay(t, MakeLocalDateTime(c.at.year, c.at.month, c.at.day, 0, 30)))
             << c.why;

@@ -8,7 +8,8 @@ using namespace tickora;
 
 TEST(TipsFile, TipsInTurnWithCommentsSkippedAndWrapping)
 {
-    const std::string text = "; comment\nFirst tip.\n\n  indented note\nSecond tip.\r\n\tx\nThird tip.";
+    const std::string text =
+        "; comment\nFirst tip.\n\n  indented note\nSecond tip.\r\n\tx\nThird tip.";
     std::size_t pos = 0;
     std::vector<std::string> seen;
     for (int i = 0; i < 5; ++i) {

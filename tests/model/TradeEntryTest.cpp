@@ -1,7 +1,7 @@
 // The entry of a purchase or a sale: the three typed numbers, what makes them valid, the
 // commission as an amount or a percentage, and the texts shown beside them.
-#include "model/StockInfo.h"
 #include "model/TradeEntry.h"
+#include "model/StockInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +57,8 @@ TEST(TradeEntry, HugeNumbersWhoseProductIsNoNumberAreRefused)
 TEST(TradeEntry, TotalsNetsAndLabels)
 {
     CStockInfo symbol("XYZ");
-    CDisplayFormat fmt;  // the shipped display settings: precision 4, thousands on
-    fmt.m_nFractions = 0;  // labels stay decimal even where prices show in 64ths
+    CDisplayFormat fmt;       // the shipped display settings: precision 4, thousands on
+    fmt.m_nFractions = 0;     // labels stay decimal even where prices show in 64ths
     fmt.m_bShowZero = false;  // and zeros stay visible
     struct Case {
         const char *shares, *price, *commission;

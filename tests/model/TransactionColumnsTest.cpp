@@ -16,8 +16,8 @@ using namespace tickora;
 
 namespace {
 
-CTransaction Make(Time64 date, const char* sym, int type, double shares, double basis,
-                  double price, double commission = 0)
+CTransaction Make(Time64 date, const char* sym, int type, double shares, double basis, double price,
+                  double commission = 0)
 {
     CTransaction t;
     t.m_tDate = date;
@@ -56,8 +56,7 @@ TEST(TransactionSort, EachColumnComparesByItsKind)
         {&a, nullptr, TRANSCOL_DATE, -1, "and before nothing"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CompareTransactions(c.p1, c.p2, static_cast<std::uint32_t>(c.column)),
-                  c.expected)
+        EXPECT_EQ(CompareTransactions(c.p1, c.p2, static_cast<std::uint32_t>(c.column)), c.expected)
             << c.why;
         if (c.p1 && c.p2) {
             EXPECT_EQ(CompareTransactions(c.p1, c.p2,

@@ -1,7 +1,7 @@
 // Transactions: date order in the document, gains, the transactions-view texts and the
 // lookups by day and by tranche.
-#include "model/QuotewellDoc.h"
 #include "model/Transaction.h"
+#include "model/QuotewellDoc.h"
 
 #include "ModelTestTime.h"
 
@@ -125,9 +125,14 @@ TEST(Transactions, GainsAndColumnTexts)
     t->m_strSymbol = "MSFT";
     std::string s;
     const std::pair<int, const char*> columns[] = {
-        {TRANSCOL_SYMBOL, "MSFT"}, {TRANSCOL_TYPE, "Sell"},      {TRANSCOL_SHARES, "10.5000"},
-        {TRANSCOL_BASIS, "10.0000"}, {TRANSCOL_PRICE, "15.0000"}, {TRANSCOL_COMMISSION, "5.00"},
-        {0, ""},                   {10, ""},
+        {TRANSCOL_SYMBOL, "MSFT"},
+        {TRANSCOL_TYPE, "Sell"},
+        {TRANSCOL_SHARES, "10.5000"},
+        {TRANSCOL_BASIS, "10.0000"},
+        {TRANSCOL_PRICE, "15.0000"},
+        {TRANSCOL_COMMISSION, "5.00"},
+        {0, ""},
+        {10, ""},
     };
     for (const auto& [col, want] : columns) {
         t->GetColumnText(col, s, fmt);

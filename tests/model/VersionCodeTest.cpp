@@ -7,8 +7,7 @@ using namespace tickora;
 
 namespace {
 
-struct FormatCase
-{
+struct FormatCase {
     const char* code;
     const char* text;
     const char* why;

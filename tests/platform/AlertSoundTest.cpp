@@ -32,7 +32,8 @@ TEST_F(AlertSound, AFileThatCannotBePlayedBeepsAndTellsTheTestWhy)
         {dir.filePath("missing.wav"), "does not exist"},
         {Write("song.wav", "ID3\x03 an mp3 renamed"), "not a wave"},
         {Write("adpcm.wav", QByteArray("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x02\0\x01\0\x22\x56\0\0"
-                                       "\x22\x56\0\0\x01\0\x04\0data\0\0\0\0", 44)),
+                                       "\x22\x56\0\0\x01\0\x04\0data\0\0\0\0",
+                                       44)),
          "compressed"},
         {dir.path(), "does not exist"},
     };
@@ -52,10 +53,10 @@ TEST_F(AlertSound, AFileThatCannotBePlayedBeepsAndTellsTheTestWhy)
 
 TEST_F(AlertSound, APlayableWaveFilePassesTheCheck)
 {
-    const QString file = Write(
-        "ding.wav", QByteArray("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0"
-                               "\x80\x3e\0\0\x02\0\x10\0data\x08\0\0\0\0\0\0\0\0\0\0\0",
-                               52));
+    const QString file =
+        Write("ding.wav", QByteArray("RIFF\x2c\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0"
+                                     "\x80\x3e\0\0\x02\0\x10\0data\x08\0\0\0\0\0\0\0\0\0\0\0",
+                                     52));
 #ifdef TICKORA_HAVE_MULTIMEDIA
     EXPECT_TRUE(CAlertSound::CheckPlayable(file).isEmpty());
 #else

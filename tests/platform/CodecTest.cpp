@@ -17,7 +17,11 @@ TEST(Codec, EveryByteSurvivesARoundTrip)
 
 TEST(Codec, MapsTheWindows1252Range)
 {
-    struct Case { std::string bytes; QString text; const char* why; };
+    struct Case {
+        std::string bytes;
+        QString text;
+        const char* why;
+    };
     const Case cases[] = {
         {"\x80", QString(QChar(0x20AC)), "euro sign sits at 0x80"},
         {"\x93quoted\x94", QString(QChar(0x201C)) + "quoted" + QChar(0x201D), "curly quotes"},

@@ -8,8 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace tickora;
 
@@ -38,7 +38,9 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         Write("nmcli", kScript);
-        QFile::setPermissions(dir.filePath("nmcli"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(dir.filePath("nmcli"), QFileDevice::ReadOwner |
+                                                         QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner);
         oldPath = qgetenv("PATH");
         qputenv("PATH", dir.path().toUtf8() + ":" + oldPath);
     }
@@ -58,8 +60,10 @@ protected:
     {
         QList<QStringList> calls;
         for (const QByteArray& line : Read("calls.log").split('\n')) {
-            if (line == "--call") calls.append(QStringList());
-            else if (!calls.isEmpty() && !line.isEmpty()) calls.last().append(QString::fromUtf8(line));
+            if (line == "--call")
+                calls.append(QStringList());
+            else if (!calls.isEmpty() && !line.isEmpty())
+                calls.last().append(QString::fromUtf8(line));
         }
         return calls;
     }
@@ -84,7 +88,8 @@ TEST_F(NetworkManagerDialUp, DialPassesArgumentsAsAListAndThePasswordInAPrivateF
     ASSERT_EQ(calls.size(), 1);
     const QStringList& args = calls[0];
     ASSERT_GE(args.size(), 8);
-    EXPECT_EQ(args.mid(2, 4), (QStringList{"connection", "up", "id", QString::fromStdString(entry)}));
+    EXPECT_EQ(args.mid(2, 4),
+              (QStringList{"connection", "up", "id", QString::fromStdString(entry)}));
     EXPECT_EQ(args[6], "passwd-file");
     EXPECT_FALSE(args.join(' ').contains("s3cret"));
     EXPECT_FALSE(QFile::exists(dir.filePath("pwned")));
@@ -149,7 +154,8 @@ TEST_F(NetworkManagerDialUp, HangUpTakesDownOnlyWhatWeDialled)
 
 TEST_F(NetworkManagerDialUp, ListsNamesWithIdsAndStartsTheEditorWithAnArgumentList)
 {
-    Write("show.txt", "My\\:ISP:0b7a3c54-1e1f-4d5a-9a55-2f8a1c7d9e01\nWired:5a5b2c3d-0000-4000-8000-00000000abcd\n");
+    Write("show.txt", "My\\:ISP:0b7a3c54-1e1f-4d5a-9a55-2f8a1c7d9e01\nWired:5a5b2c3d-0000-4000-"
+                      "8000-00000000abcd\n");
     Write("nm-connection-editor", kScript);
     QFile::setPermissions(dir.filePath("nm-connection-editor"),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -162,12 +168,14 @@ TEST_F(NetworkManagerDialUp, ListsNamesWithIdsAndStartsTheEditorWithAnArgumentLi
     });
     ASSERT_TRUE(WaitUntil([&] { return error != -1; }));
     EXPECT_EQ(error, DIALERR_NONE);
-    EXPECT_EQ(entries, (std::vector<DialUpEntry>{{"My:ISP", "0b7a3c54-1e1f-4d5a-9a55-2f8a1c7d9e01"},
-                                                 {"Wired", "5a5b2c3d-0000-4000-8000-00000000abcd"}}));
+    EXPECT_EQ(entries,
+              (std::vector<DialUpEntry>{{"My:ISP", "0b7a3c54-1e1f-4d5a-9a55-2f8a1c7d9e01"},
+                                        {"Wired", "5a5b2c3d-0000-4000-8000-00000000abcd"}}));
     EXPECT_EQ(Calls()[0], (QStringList{"-t", "-f", "NAME,UUID", "connection", "show"}));
 
     ASSERT_TRUE(dialup.CanEditEntries());
-    EXPECT_FALSE(dialup.EditEntry("--help", [] {})) << "an id that is no UUID never reaches the editor";
+    EXPECT_FALSE(dialup.EditEntry("--help", [] {}))
+        << "an id that is no UUID never reaches the editor";
     EXPECT_FALSE(dialup.EditEntry("x; rm -rf /", [] {}));
     bool closed = false;
     ASSERT_TRUE(dialup.EditEntry(entries[0].strId, [&] { closed = true; }));

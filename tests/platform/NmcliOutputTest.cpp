@@ -14,7 +14,11 @@ TEST(NmcliOutput, ConnectionListLines)
                                             "Back\\\\slash\n"
                                             "  Padded:gsm:activating  ");
     ASSERT_EQ(list.size(), 4u);
-    struct Want { const char* name; const char* type; const char* state; } want[] = {
+    struct Want {
+        const char* name;
+        const char* type;
+        const char* state;
+    } want[] = {
         {"Home DSL", "pppoe", "activated"},  // blanks inside a name stay
         {"Work:VPN", "vpn", ""},             // an escaped ':' is part of the name; CR dropped
         {"Back\\slash", "", ""},             // missing fields are empty
@@ -26,5 +30,6 @@ TEST(NmcliOutput, ConnectionListLines)
         EXPECT_EQ(list[i].state, want[i].state) << i;
     }
     EXPECT_TRUE(ParseNmcliConnections("").empty());
-    EXPECT_EQ(SplitNmcliTerseLine("a\\"), (std::vector<std::string>{"a\\"})) << "a lone trailing escape stays";
+    EXPECT_EQ(SplitNmcliTerseLine("a\\"), (std::vector<std::string>{"a\\"}))
+        << "a lone trailing escape stays";
 }

@@ -11,8 +11,7 @@
 namespace tickora {
 namespace {
 
-class QtSettingsStoreTest : public ::testing::Test
-{
+class QtSettingsStoreTest : public ::testing::Test {
 protected:
     QString Path() const { return m_dir.filePath(QStringLiteral("Tickora.conf")); }
     void WriteFile(const QByteArray& text)
@@ -35,9 +34,9 @@ TEST_F(QtSettingsStoreTest, ValuesSurviveAReopenExactly)
     const std::vector<std::string> texts = {
         "",
         "plain",
-        "a, b,c",             // QSettings would split an unquoted comma list
-        "  padded  ",         // leading and trailing blanks
-        "@ByteArray(x)",      // QSettings' own escape prefix
+        "a, b,c",         // QSettings would split an unquoted comma list
+        "  padded  ",     // leading and trailing blanks
+        "@ByteArray(x)",  // QSettings' own escape prefix
         "C:\\Quotes\\intraday",
         "caf\xE9 \x80 \x9D",  // Windows-1252, including an unassigned byte
         "line\nbreak=equals;semi",

@@ -27,8 +27,7 @@ QString TestService()
     return QStringLiteral("TickoraTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-struct Answer
-{
+struct Answer {
     bool bDone = false;
     CredentialResult result = CredentialResult::Unavailable;
     std::string secret;
@@ -37,9 +36,7 @@ struct Answer
 Answer ReadNow(ICredentialStore& store, const std::string& key)
 {
     Answer a;
-    store.Read(key, [&a](CredentialResult r, const std::string& s) {
-        a = {true, r, s};
-    });
+    store.Read(key, [&a](CredentialResult r, const std::string& s) { a = {true, r, s}; });
     EXPECT_TRUE(WaitUntil([&a] { return a.bDone; }, 15000)) << "read " << key;
     return a;
 }
@@ -60,8 +57,7 @@ CredentialResult RemoveNow(ICredentialStore& store, const std::string& key)
     return a.result;
 }
 
-class SecretServiceStoreTest : public ::testing::Test
-{
+class SecretServiceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -105,8 +101,7 @@ TEST_F(SecretServiceStoreTest, ASecondRunReadsWhatTheFirstSaved)
         CSecretSettings layer(keyring, file);
         CSettings settings;
         settings.m_bRasSavePassword = true;
-        struct NoServers : IQuoteServerSettings
-        {
+        struct NoServers : IQuoteServerSettings {
             int GetServerCount() const override { return 0; }
             int GetServerId(int) const override { return 0; }
             bool IsServerEnabled(int) const override { return false; }
@@ -117,9 +112,12 @@ TEST_F(SecretServiceStoreTest, ASecondRunReadsWhatTheFirstSaved)
         } servers;
         layer.Load(settings, servers);
         EXPECT_EQ(settings.m_strRasPassword, "dial pw");
-        ASSERT_TRUE(WaitUntil([&file] {
-            return file.ReadString("ras_password") == std::string(kStoredCredentialMarker);
-        }, 15000)) << "migrated once the keyring confirmed";
+        ASSERT_TRUE(WaitUntil(
+            [&file] {
+                return file.ReadString("ras_password") == std::string(kStoredCredentialMarker);
+            },
+            15000))
+            << "migrated once the keyring confirmed";
         EXPECT_TRUE(keyring.IsPersistent());
     }
     CSecretServiceStore next(service);

@@ -13,8 +13,7 @@
 namespace tickora {
 namespace {
 
-class Servers : public IQuoteServerSettings
-{
+class Servers : public IQuoteServerSettings {
 public:
     Servers()
     {
@@ -41,8 +40,7 @@ public:
 const std::string kMarker(kStoredCredentialMarker);
 const std::string kBasic = Base64Encode("user:s3cret");  // a Basic credential text
 
-class SecretSettingsTest : public ::testing::Test
-{
+class SecretSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -64,13 +62,11 @@ protected:
     // No stored text anywhere may be a secret or decode to one.
     void ExpectNoClearSecretIn(const std::vector<std::string>& secrets) const
     {
-        for (const auto& [key, value] : m_store.Values())
-        {
+        for (const auto& [key, value] : m_store.Values()) {
             if (!std::holds_alternative<std::string>(value))
                 continue;
             const std::string& text = std::get<std::string>(value);
-            for (const std::string& secret : secrets)
-            {
+            for (const std::string& secret : secrets) {
                 EXPECT_EQ(text.find(secret), std::string::npos) << key.second;
                 EXPECT_NE(Base64Decode(text), secret) << key.second;
             }
@@ -214,8 +210,7 @@ TEST_F(SecretSettingsTest, AnUnavailableKeyringKeepsItsMarkers)
 
 TEST_F(SecretSettingsTest, SavingFollowsTheSaveFlags)
 {
-    struct Case
-    {
+    struct Case {
         bool bRas, bProxy, bServers;
         const char* why;
     };
@@ -224,8 +219,7 @@ TEST_F(SecretSettingsTest, SavingFollowsTheSaveFlags)
         {false, false, false, "all flags off: removed from file and keyring"},
         {true, false, true, "proxy off only"},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         m_store.Values().clear();
         m_keyring.m_secrets.clear();
@@ -280,8 +274,8 @@ TEST_F(SecretSettingsTest, TheSettingsFileOnDiskHoldsOnlyMarkers)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray("[Settings]\nras_savepassword=1\nproxy_savepass=1\n"
                            "ras_password=") +
-                QByteArray::fromStdString(Base64Encode("dial pw")) + "\npps1=" +
-                QByteArray::fromStdString(kBasic) + "\n");
+                QByteArray::fromStdString(Base64Encode("dial pw")) +
+                "\npps1=" + QByteArray::fromStdString(kBasic) + "\n");
     }
     {
         CQtSettingsStore store(path);
@@ -334,8 +328,7 @@ TEST(SessionCredentialStore, FallsBackToMemoryOnceAndSaysSo)
     EXPECT_EQ(notices[0], CSessionCredentialStore::kSessionOnlyNotice);
 
     // What the session had is still there; later calls do not notify again.
-    for (const char* key : {"pps1", "ras_password"})
-    {
+    for (const char* key : {"pps1", "ras_password"}) {
         got.clear();
         store.Read(key, [&got](CredentialResult r, const std::string& s) {
             EXPECT_EQ(r, CredentialResult::Ok);
@@ -352,9 +345,8 @@ TEST(SessionCredentialStore, AnUnavailableReadFallsBackToo)
     auto permanent = std::make_unique<CFakeCredentialStore>();
     permanent->m_bAvailable = false;
     int notices = 0;
-    CSessionCredentialStore store(std::move(permanent), [&notices](const std::string&) {
-        ++notices;
-    });
+    CSessionCredentialStore store(std::move(permanent),
+                                  [&notices](const std::string&) { ++notices; });
     CredentialResult result = CredentialResult::Ok;
     store.Read("pss8", [&result](CredentialResult r, const std::string&) { result = r; });
     EXPECT_EQ(result, CredentialResult::Unavailable);

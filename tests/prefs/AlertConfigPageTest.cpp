@@ -80,7 +80,8 @@ TEST(AlertConfigPage, TestNamesTheProblemOfAFileThatCannotBePlayed)
     EXPECT_EQ(p.WaveFile(), f.fileName());
     ASSERT_TRUE(p.m_test->isEnabled());
     p.m_test->click();
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"The file is not a wave (.wav) sound file."});
+    EXPECT_EQ(frame.messages,
+              std::vector<std::string>{"The file is not a wave (.wav) sound file."});
     s.Ok();
     EXPECT_EQ(frame.settings.m_strAlertWavFile, f.fileName().toStdString());
 }
@@ -94,7 +95,8 @@ TEST(AlertConfigPage, SecondsOutOfRangeAreRefusedNamingTheRange)
     s.sheet.m_alerts->m_seconds->Edit()->clear();
     s.Ok();
     EXPECT_TRUE(s.Open());
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"Please enter an integer between 0 and 999."});
+    EXPECT_EQ(frame.messages,
+              std::vector<std::string>{"Please enter an integer between 0 and 999."});
     EXPECT_EQ(frame.settings.m_nAlertFrequencySec, 60);
 }
 

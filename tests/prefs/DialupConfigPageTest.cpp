@@ -74,7 +74,8 @@ protected:
 TEST_F(DialupConfigPage, ListsTheConnectionsAndStoresTheChoice)
 {
     Install("nmcli");
-    Write("show.txt", "Wired:5a5b2c3d-0000-4000-8000-00000000abcd\nMobile\\:ISP:0b7a3c54-1e1f-4d5a-9a55-2f8a1c7d9e01\n");
+    Write("show.txt", "Wired:5a5b2c3d-0000-4000-8000-00000000abcd\nMobile\\:ISP:0b7a3c54-1e1f-4d5a-"
+                      "9a55-2f8a1c7d9e01\n");
     frame.settings.m_bRasEnabled = true;
     frame.settings.m_strRasConnection = "Mobile:ISP";
     auto s = Open();
@@ -106,9 +107,9 @@ TEST_F(DialupConfigPage, UntickingDialGreysTheRestButKeepsItsValues)
     EXPECT_TRUE(p.m_properties->isEnabled());
     EXPECT_TRUE(p.m_newConnection->isEnabled());
     p.m_dial->click();
-    for (QWidget* w : std::initializer_list<QWidget*>{p.m_entries, p.m_properties, p.m_newConnection,
-                                                      p.m_user, p.m_password, p.m_savePassword,
-                                                      p.m_close, p.m_minutes})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{p.m_entries, p.m_properties, p.m_newConnection, p.m_user,
+                                         p.m_password, p.m_savePassword, p.m_close, p.m_minutes})
         EXPECT_FALSE(w->isEnabled());
     s->Ok();
     EXPECT_FALSE(frame.settings.m_bRasEnabled);
@@ -120,7 +121,8 @@ TEST_F(DialupConfigPage, NewConnectionRefillsTheListAtTheSamePosition)
 {
     Install("nmcli");
     Install("nm-connection-editor");
-    Write("show.txt", "A:5a5b2c3d-0000-4000-8000-00000000000a\nB:5a5b2c3d-0000-4000-8000-00000000000b\n");
+    Write("show.txt",
+          "A:5a5b2c3d-0000-4000-8000-00000000000a\nB:5a5b2c3d-0000-4000-8000-00000000000b\n");
     frame.settings.m_bRasEnabled = true;
     frame.settings.m_strRasConnection = "B";
     auto s = Open();
@@ -135,8 +137,9 @@ TEST_F(DialupConfigPage, NewConnectionRefillsTheListAtTheSamePosition)
     ASSERT_TRUE(WaitUntil([&] { return logged("--edit\n"); }));
     Pump(100);
     // The editor adds an entry that sorts first.
-    Write("show.txt", "0 New:5a5b2c3d-0000-4000-8000-000000000000\n"
-                      "A:5a5b2c3d-0000-4000-8000-00000000000a\nB:5a5b2c3d-0000-4000-8000-00000000000b\n");
+    Write("show.txt",
+          "0 New:5a5b2c3d-0000-4000-8000-000000000000\n"
+          "A:5a5b2c3d-0000-4000-8000-00000000000a\nB:5a5b2c3d-0000-4000-8000-00000000000b\n");
     p.m_newConnection->click();
     ASSERT_TRUE(WaitUntil([&] { return p.m_entries->count() == 3 && logged("--create\n"); }));
     EXPECT_EQ(p.m_entries->currentIndex(), 1);
@@ -144,7 +147,8 @@ TEST_F(DialupConfigPage, NewConnectionRefillsTheListAtTheSamePosition)
     QFile log(bin.filePath("calls.log"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(text.contains("--call\n--edit\n5a5b2c3d-0000-4000-8000-00000000000b\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("--call\n--edit\n5a5b2c3d-0000-4000-8000-00000000000b\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("--call\n--create\n")) << text.toStdString();
 }
 
@@ -168,8 +172,8 @@ TEST_F(DialupConfigPage, AFailedListingIsReported)
     Write("show.rc", "2\n");
     auto s = Open();
     EXPECT_TRUE(s->sheet.m_dialup->m_dial->isEnabled());
-    EXPECT_EQ(frame.messages,
-              std::vector<std::string>{"The network connections could not be listed: nmcli: the error"});
+    EXPECT_EQ(frame.messages, std::vector<std::string>{
+                                  "The network connections could not be listed: nmcli: the error"});
 }
 
 TEST_F(DialupConfigPage, WithoutNetworkManagerThePageIsInertAndOnlySwitchesDialingOff)

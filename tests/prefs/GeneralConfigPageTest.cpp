@@ -25,7 +25,11 @@ void TypeInto(CNumberSpin* spin, const QString& text)
 
 TEST(GeneralConfigPage, ChangesAppliedOrCancelled)
 {
-    enum class Action { Ok, Apply, Cancel };
+    enum class Action {
+        Ok,
+        Apply,
+        Cancel
+    };
     struct Case {
         const char* why;
         std::function<void(CGeneralConfigPage&)> change;
@@ -37,12 +41,10 @@ TEST(GeneralConfigPage, ChangesAppliedOrCancelled)
         {"a confirmation alone does not redraw",
          [](CGeneralConfigPage& p) { p.m_confirmDelete->click(); }, Action::Ok,
          [](CSettings& s) { s.m_bConfirmSymDelete = false; }, 0},
-        {"separating thousands redraws",
-         [](CGeneralConfigPage& p) { p.m_thousands->click(); }, Action::Apply,
-         [](CSettings& s) { s.m_bThousands = false; }, 1},
-        {"a new precision redraws",
-         [](CGeneralConfigPage& p) { TypeInto(p.m_precision, "6"); }, Action::Ok,
-         [](CSettings& s) { s.m_nPrecision = 6; }, 1},
+        {"separating thousands redraws", [](CGeneralConfigPage& p) { p.m_thousands->click(); },
+         Action::Apply, [](CSettings& s) { s.m_bThousands = false; }, 1},
+        {"a new precision redraws", [](CGeneralConfigPage& p) { TypeInto(p.m_precision, "6"); },
+         Action::Ok, [](CSettings& s) { s.m_nPrecision = 6; }, 1},
         {"fractions, upper case and saving on exit",
          [](CGeneralConfigPage& p) {
              p.m_fractions->click();
@@ -90,7 +92,8 @@ TEST(GeneralConfigPage, PrecisionAboveTheBoundIsRefusedAtOnce)
     CGeneralConfigPage& p = *s.sheet.m_general;
     EXPECT_EQ(p.m_precision->OfferedMax(), 6);
     TypeInto(p.m_precision, "7");
-    EXPECT_EQ(frame.messages, std::vector<std::string>{"Precision must be between 0 and 6 digits."});
+    EXPECT_EQ(frame.messages,
+              std::vector<std::string>{"Precision must be between 0 and 6 digits."});
     EXPECT_EQ(p.m_precision->value(), 4) << "the last good value comes back";
     s.Ok();
     EXPECT_EQ(frame.settings.m_nPrecision, 4);

@@ -34,9 +34,9 @@ TEST(HistoryConfigPage, ProposedFoldersAreAskedForAndStored)
     p.m_logging->click();
     EXPECT_TRUE(p.m_browseEndOfDay->isEnabled());
     s.Ok();
-    EXPECT_EQ(frame.questions, (std::vector<std::string>{
-                                   "Directory 'intraday' does not exist.  Create it?",
-                                   "Directory 'endofday' does not exist.  Create it?"}));
+    EXPECT_EQ(frame.questions,
+              (std::vector<std::string>{"Directory 'intraday' does not exist.  Create it?",
+                                        "Directory 'endofday' does not exist.  Create it?"}));
     EXPECT_FALSE(s.Open());
     EXPECT_TRUE(QDir(QString::fromStdString(frame.dataDir + "/intraday")).exists());
     EXPECT_TRUE(frame.settings.m_bAutoExport);
@@ -109,7 +109,8 @@ TEST(HistoryConfigPage, ThePickerKeepsWhatWasTypedInTheOtherField)
     p.m_logging->click();
     SetText(p.m_intraday, "typed");
     p.m_browseEndOfDay->click();
-    EXPECT_EQ(frame.pickerStarts, std::vector<QString>{QString::fromStdString(frame.dataDir + "/endofday/")});
+    EXPECT_EQ(frame.pickerStarts,
+              std::vector<QString>{QString::fromStdString(frame.dataDir + "/endofday/")});
     EXPECT_EQ(p.m_intraday->text(), "typed");
     EXPECT_EQ(p.m_endOfDay->text(), frame.chosenDirectory);
     s.Ok();

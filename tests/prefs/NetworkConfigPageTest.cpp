@@ -44,7 +44,10 @@ void Drag(CCheckDragListBox* list, int from, int to)
 
 TEST(NetworkConfigPage, ServerListChangesAreUndoneByCancelAndKeptByOk)
 {
-    enum class End { Cancel, Ok };
+    enum class End {
+        Cancel,
+        Ok
+    };
     struct Case {
         const char* why;
         std::function<void(CServerListDlg&)> edit;

@@ -40,7 +40,8 @@ TEST(PrefsPictures, DISABLED_Screenshots)
     for (int i = 0; i < sheet.GetPageCount(); ++i) {
         ASSERT_TRUE(sheet.SetActivePage(i));
         QTest::qWait(150);
-        const QString file = out + QStringLiteral("/prefs-%1.png").arg(QString::fromLatin1(names[i]));
+        const QString file =
+            out + QStringLiteral("/prefs-%1.png").arg(QString::fromLatin1(names[i]));
         EXPECT_TRUE(sheet.grab().save(file)) << file.toStdString();
     }
 }

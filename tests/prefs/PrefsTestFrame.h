@@ -11,10 +11,10 @@
 #include "prefs/PrefsFrame.h"
 #include "quotes/QuoteServerList.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -34,8 +34,14 @@ public:
     bool IsServerEnabled(int i) const override { return m_l.GetServer(i)->m_bEnabled; }
     void SetServerEnabled(int i, bool b) override { m_l.GetServer(i)->m_bEnabled = b; }
     void SetServerPosition(int i, int n) override { m_l.SetServerPosition(n, m_l.GetServer(i)); }
-    std::string GetServerCredential(int i) const override { return m_l.GetServer(i)->m_strCredentials; }
-    void SetServerCredential(int i, std::string c) override { m_l.GetServer(i)->m_strCredentials = std::move(c); }
+    std::string GetServerCredential(int i) const override
+    {
+        return m_l.GetServer(i)->m_strCredentials;
+    }
+    void SetServerCredential(int i, std::string c) override
+    {
+        m_l.GetServer(i)->m_strCredentials = std::move(c);
+    }
 
 private:
     CQuoteServerList& m_l;
@@ -44,7 +50,9 @@ private:
 class TestFrame : public IPrefsFrame {
 public:
     TestFrame()
-        : store(dir.filePath(QStringLiteral("Tickora.conf"))), servers(list), secrets(credentials, store)
+        : store(dir.filePath(QStringLiteral("Tickora.conf"))),
+          servers(list),
+          secrets(credentials, store)
     {
         list.AddBuiltinServers();
         programDir = dir.filePath(QStringLiteral("program")).toStdString();

@@ -76,8 +76,9 @@ TEST(UpdateConfigPage, ChangesReachTheSettingsAndTheScheduler)
                   std::make_pair(h, m))
             << c.why;
         sscanf(c.close, "%d:%d", &h, &m);
-        EXPECT_EQ(std::make_pair(frame.settings.m_nMarketCloseHour, frame.settings.m_nMarketCloseMin),
-                  std::make_pair(h, m))
+        EXPECT_EQ(
+            std::make_pair(frame.settings.m_nMarketCloseHour, frame.settings.m_nMarketCloseMin),
+            std::make_pair(h, m))
             << c.why;
     }
 }

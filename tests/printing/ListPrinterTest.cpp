@@ -105,8 +105,7 @@ TEST(ListPrinting, AWideLongListGoesAcrossAndDownWithHeadersFootersAndEveryRowIn
             const QRegularExpression title(
                 QStringLiteral("\\b%1\\b").arg(list.PrintColumnTitle(c)));
             const bool onPage = layout.GetColumn(c).nPage == across;
-            EXPECT_EQ(text.contains(title), onPage)
-                << "column " << c << " page " << p;
+            EXPECT_EQ(text.contains(title), onPage) << "column " << c << " page " << p;
             // A cell on this page appears whole: no text is cut by the next column.
             if (onPage && first < last) {
                 EXPECT_TRUE(text.contains(list.PrintCellText(first, c))) << c << " page " << p;

@@ -12,14 +12,18 @@ using namespace tickora;
 
 namespace {
 
-CQuotePage Page(std::vector<std::string> lines) { return CQuotePage(lines); }
+CQuotePage Page(std::vector<std::string> lines)
+{
+    return CQuotePage(lines);
+}
 
 TEST(QuotePageSearch, FindLineHonoursRangeCaseAndLineBounds)
 {
     const CQuotePage page = Page({"alpha Price", "beta", "PRICE gamma", "price"});
     EXPECT_EQ(page.FindLine({}, "Price", true)->line, 0u);
     EXPECT_EQ(page.FindLine({}, "Price", true)->pos, 11u) << "position just after the match";
-    EXPECT_EQ(page.FindLine({1}, "Price", true), std::nullopt) << "only different cases after line 0";
+    EXPECT_EQ(page.FindLine({1}, "Price", true), std::nullopt)
+        << "only different cases after line 0";
     EXPECT_EQ(page.FindLine({1}, "Price", false)->line, 2u);
     EXPECT_EQ(page.FindLine({3, 4}, "price", true)->line, 3u);
     EXPECT_EQ(page.FindLine({0, 3}, "price", true), std::nullopt) << "the range end is exclusive";
@@ -49,8 +53,16 @@ TEST(LabelledNumber, ScanningRulesDecideWhatCountsAsTheValue)
         double value;
         const char* why;
     } cases[] = {
-        {"Change -&nbsp;<font color=red>1.25</font>", {true}, true, -1.25, "sign before entity and font tag"},
-        {"Change -&nbsp;<font color=red>1.25</font>", {false}, false, 0, "a '-' ends the scan without negatives"},
+        {"Change -&nbsp;<font color=red>1.25</font>",
+         {true},
+         true,
+         -1.25,
+         "sign before entity and font tag"},
+        {"Change -&nbsp;<font color=red>1.25</font>",
+         {false},
+         false,
+         0,
+         "a '-' ends the scan without negatives"},
         {"Change <sup>-</sup>1.25", {true}, true, -1.25, "sign inside a sup tag"},
         {"Change - <b>1.25</b>", {true}, true, 1.25, "a sign is not looked for behind a bold tag"},
         {"Change .75", {false}, true, 0.75, "a point before the digit is taken in"},
@@ -59,9 +71,17 @@ TEST(LabelledNumber, ScanningRulesDecideWhatCountsAsTheValue)
         {"Change 10 x 5", {false, true, 'x'}, true, 5, "skip character after the first number"},
         {"Change 10 x 5", {false}, true, 10, "without a skip character the first number"},
         {"Change 10 5", {false, true, 'x'}, false, 0, "the skip character must be there"},
-        {"Change 4:01PM > <b>45 1/2</b>", {true, true, '>'}, true, 45.5, "pass the time, then the '>'"},
+        {"Change 4:01PM > <b>45 1/2</b>",
+         {true, true, '>'},
+         true,
+         45.5,
+         "pass the time, then the '>'"},
         {"Change 1,234,567", {false}, true, 1234567, "thousands"},
-        {"Change 1,234,567", {false, false, 0, false}, true, 1, "without thousands a comma ends it"},
+        {"Change 1,234,567",
+         {false, false, 0, false},
+         true,
+         1,
+         "without thousands a comma ends it"},
         {"Change N/A", {false}, false, 0, "no number"},
         {"Change", {false}, false, 0, "nothing after the label"},
     };
@@ -85,7 +105,8 @@ TEST(LabelledNumber, LineOffsetsMoveFromTheLabelToALineStart)
     EXPECT_EQ(v, 12);
     v = -1;
     EXPECT_FALSE(ExtractNumber(page, {}, "Price", 2, &v, {}));
-    EXPECT_FALSE(ExtractNumber(page, {}, "<td>12", -1, &v, {})) << "an offset of -1 on the first line";
+    EXPECT_FALSE(ExtractNumber(page, {}, "<td>12", -1, &v, {}))
+        << "an offset of -1 on the first line";
     EXPECT_FALSE(ExtractNumber(page, {}, "price", 0, &v, {})) << "labels are case-sensitive";
     EXPECT_EQ(v, -1);
     // The offset may leave the search range, not the page.
@@ -104,7 +125,8 @@ TEST(LabelledText, ReadsTheFirstWordRunTrimmed)
         bool found;
         const char* text;
     } cases[] = {
-        {"Name:<b>International Business Machines</b>", false, true, "International Business Machines"},
+        {"Name:<b>International Business Machines</b>", false, true,
+         "International Business Machines"},
         {"Name:&nbsp;&nbsp;Coca-Cola Co.  </td>", false, true, "Coca-Cola Co."},
         {"Name: - 3M Co", false, true, "- 3M Co"},
         {"Name:<b></b>", false, false, ""},
@@ -113,7 +135,8 @@ TEST(LabelledText, ReadsTheFirstWordRunTrimmed)
     };
     for (const Case& c : cases) {
         std::string v = "unchanged";
-        EXPECT_EQ(ExtractText(Page({c.line}), {}, "Name:", 0, &v, c.fromLineStart), c.found) << c.line;
+        EXPECT_EQ(ExtractText(Page({c.line}), {}, "Name:", 0, &v, c.fromLineStart), c.found)
+            << c.line;
         EXPECT_EQ(v, c.found ? c.text : "unchanged") << c.line;
     }
 }

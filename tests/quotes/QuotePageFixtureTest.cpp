@@ -20,7 +20,12 @@ using namespace tickora;
 
 namespace {
 
-enum class Outcome { Quoted, NotFound, DbError, NoValue };
+enum class Outcome {
+    Quoted,
+    NotFound,
+    DbError,
+    NoValue
+};
 
 struct Expected {
     Outcome outcome = Outcome::Quoted;
@@ -45,11 +50,15 @@ struct PageCase {
     std::vector<SymbolCase> symbols;
 };
 
-void PrintTo(const PageCase& c, std::ostream* os) { *os << c.fixture; }
+void PrintTo(const PageCase& c, std::ostream* os)
+{
+    *os << c.fixture;
+}
 
 std::string ReadFixture(const std::string& name)
 {
-    const auto path = std::filesystem::path(TICKORA_SOURCE_DIR) / "tests" / "quotes" / "fixtures" / name;
+    const auto path =
+        std::filesystem::path(TICKORA_SOURCE_DIR) / "tests" / "quotes" / "fixtures" / name;
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(in) << path;
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -57,7 +66,10 @@ std::string ReadFixture(const std::string& name)
 
 struct RecordingPort : IQuoteScraperPort {
     void SetStatusText(std::string_view text) override { status.emplace_back(text); }
-    void UpdateSymbolViews(CStockInfo& s, std::uint32_t hint) override { views.emplace_back(&s, hint); }
+    void UpdateSymbolViews(CStockInfo& s, std::uint32_t hint) override
+    {
+        views.emplace_back(&s, hint);
+    }
     void UpdateTickerItem(CStockInfo& s, bool bNew) override { ticker.emplace_back(&s, bNew); }
     void NotifyAlert(bool raised) override { alerts.push_back(raised); }
     void AppendIntradayHistory(CStockInfo& s) override { history.push_back(&s); }
@@ -74,20 +86,27 @@ struct RecordingPort : IQuoteScraperPort {
 const Time64 kNow = MakeLocalDateTime(1998, 3, 10, 14, 30);
 const Time64 kQueued = kNow - 40;
 
-std::string TradeText(Time64 t) { return t == 0 ? "" : FormatLocalTime(t, "%Y-%m-%d %H:%M"); }
+std::string TradeText(Time64 t)
+{
+    return t == 0 ? "" : FormatLocalTime(t, "%Y-%m-%d %H:%M");
+}
 
 const char* OutcomeName(Outcome o)
 {
     switch (o) {
-    case Outcome::Quoted: return "quoted";
-    case Outcome::NotFound: return "not found";
-    case Outcome::DbError: return "database error";
-    case Outcome::NoValue: return "no value";
+    case Outcome::Quoted:
+        return "quoted";
+    case Outcome::NotFound:
+        return "not found";
+    case Outcome::DbError:
+        return "database error";
+    case Outcome::NoValue:
+        return "no value";
     }
     return "";
 }
 
-class QuotePageFixture : public testing::TestWithParam<PageCase> { };
+class QuotePageFixture : public testing::TestWithParam<PageCase> {};
 
 TEST_P(QuotePageFixture, ReadsWhatTheServiceDescriptionPromises)
 {
@@ -95,7 +114,8 @@ TEST_P(QuotePageFixture, ReadsWhatTheServiceDescriptionPromises)
     CQuoteServerList list;
     list.AddBuiltinServers();
     const CQuoteServer& server = *list.GetServerById(c.serviceId);
-    const std::vector<std::string> lines = SplitQuoteResponseLines(ReadFixture(c.fixture), server.m_nRsp != 0);
+    const std::vector<std::string> lines =
+        SplitQuoteResponseLines(ReadFixture(c.fixture), server.m_nRsp != 0);
 
     std::vector<std::unique_ptr<CStockInfo>> stocks;
     std::vector<CStockInfo*> request;
@@ -110,7 +130,8 @@ TEST_P(QuotePageFixture, ReadsWhatTheServiceDescriptionPromises)
     for (size_t i = 0; i < c.symbols.size(); ++i) {
         const Expected& e = c.symbols[i].expected;
         const CStockInfo& s = *stocks[i];
-        SCOPED_TRACE(std::string(c.fixture) + " " + c.symbols[i].symbol + " (" + OutcomeName(e.outcome) + ")");
+        SCOPED_TRACE(std::string(c.fixture) + " " + c.symbols[i].symbol + " (" +
+                     OutcomeName(e.outcome) + ")");
         const auto near = [](double actual, double expected, const char* what) {
             EXPECT_NEAR(actual, expected, 1e-9 * (1 + std::abs(expected))) << what;
         };
@@ -120,10 +141,13 @@ TEST_P(QuotePageFixture, ReadsWhatTheServiceDescriptionPromises)
             EXPECT_EQ(s.m_bError, e.outcome != Outcome::NoValue);
             EXPECT_EQ(s.m_nRetryCount, e.outcome == Outcome::NoValue ? 1 : 0);
             const std::string expectedText =
-                e.outcome == Outcome::NotFound  ? "Server can not find symbol '" + s.m_strSymbol + "'"
-                : e.outcome == Outcome::DbError ? "Server " + server.m_strUrl + " reported database error"
-                                                : "Unable to get value of symbol '" + s.m_strSymbol + "'.";
-            EXPECT_NE(std::find(port.status.begin(), port.status.end(), expectedText), port.status.end())
+                e.outcome == Outcome::NotFound
+                    ? "Server can not find symbol '" + s.m_strSymbol + "'"
+                : e.outcome == Outcome::DbError
+                    ? "Server " + server.m_strUrl + " reported database error"
+                    : "Unable to get value of symbol '" + s.m_strSymbol + "'.";
+            EXPECT_NE(std::find(port.status.begin(), port.status.end(), expectedText),
+                      port.status.end())
                 << expectedText;
             continue;
         }
@@ -155,12 +179,15 @@ TEST_P(QuotePageFixture, ReadsWhatTheServiceDescriptionPromises)
         EXPECT_FALSE(s.m_bError);
         EXPECT_EQ(s.m_nTick, 1);
         const CStockInfo* p = &s;
-        EXPECT_EQ(std::count(port.history.begin(), port.history.end(), p), 1) << "one intraday history line";
-        EXPECT_NE(std::find(port.ticker.begin(), port.ticker.end(), std::make_pair(const_cast<CStockInfo*>(p), true)),
+        EXPECT_EQ(std::count(port.history.begin(), port.history.end(), p), 1)
+            << "one intraday history line";
+        EXPECT_NE(std::find(port.ticker.begin(), port.ticker.end(),
+                            std::make_pair(const_cast<CStockInfo*>(p), true)),
                   port.ticker.end());
-        EXPECT_NE(std::find(port.views.begin(), port.views.end(),
-                            std::make_pair(const_cast<CStockInfo*>(p), std::uint32_t(HINT_SYMBOL_ALL))),
-                  port.views.end());
+        EXPECT_NE(
+            std::find(port.views.begin(), port.views.end(),
+                      std::make_pair(const_cast<CStockInfo*>(p), std::uint32_t(HINT_SYMBOL_ALL))),
+            port.views.end());
     }
 }
 

@@ -39,8 +39,8 @@ CQuoteServer Service(std::initializer_list<std::pair<const char*, const char*>> 
     return s;
 }
 
-void Parse(const CQuoteServer& s, CStockInfo& stock, std::vector<std::string> lines, CountingPort& port,
-           Time64 now = 1000, int alertType = 0)
+void Parse(const CQuoteServer& s, CStockInfo& stock, std::vector<std::string> lines,
+           CountingPort& port, Time64 now = 1000, int alertType = 0)
 {
     CStockInfo* request[] = {&stock};
     ParseQuotePage(s, request, false, lines, QuoteScrapeContext{now, alertType, &port});
@@ -58,7 +58,8 @@ TEST(QuoteScraper, NoValueRetriesTwiceThenEntersTheErrorState)
     EXPECT_EQ(stock.m_tError, 1003);
     ASSERT_EQ(port.status.size(), 3u);
     EXPECT_EQ(port.status[0], "Unable to get value of symbol 'IBM'.");
-    EXPECT_EQ(port.hints, std::vector<std::uint32_t>{HINT_SYMBOL_STATE}) << "only the error state is shown";
+    EXPECT_EQ(port.hints, std::vector<std::uint32_t>{HINT_SYMBOL_STATE})
+        << "only the error state is shown";
 
     // A later price clears the error but not the count: only a change of service resets it.
     Parse(s, stock, {"Price 12"}, port);
@@ -76,19 +77,41 @@ TEST(QuoteScraper, ErrorMarkersAreTriedInTheirOrder)
         bool error;
         const char* why;
     } cases[] = {
-        {{{"nfK", "Unknown"}, {"dbeK", "DB down"}}, false, {"DB down", "Unknown"},
-         "Server can not find symbol 'IBM'", true, "a not-found marker wins over the database one"},
-        {{{"dbeK", "DB down"}}, false, {"DB down"}, "Server quotes.test reported database error", true,
+        {{{"nfK", "Unknown"}, {"dbeK", "DB down"}},
+         false,
+         {"DB down", "Unknown"},
+         "Server can not find symbol 'IBM'",
+         true,
+         "a not-found marker wins over the database one"},
+        {{{"dbeK", "DB down"}},
+         false,
+         {"DB down"},
+         "Server quotes.test reported database error",
+         true,
          "the database marker names the host"},
-        {{{"MnfK", "gone %s"}}, false, {"gone IBM"}, "Unable to get value of symbol 'IBM'.", false,
+        {{{"MnfK", "gone %s"}},
+         false,
+         {"gone IBM"},
+         "Unable to get value of symbol 'IBM'.",
+         false,
          "batch markers are not looked for on a single page"},
-        {{{"MnfK", "gone %s"}, {"MrspT", "1"}, {"MsK", "(%s)"}}, true, {"gone MSFT"},
-         "Unable to get value of symbol 'IBM'.", false, "the batch text names this symbol"},
-        {{{"MscK", "no such"}, {"MscO", "2"}, {"MrspT", "1"}, {"MsK", "(%s)"}}, true,
-         {"<td>IBM</td>", "", "NO SUCH symbol"}, "Server can not find symbol 'IBM'", true,
+        {{{"MnfK", "gone %s"}, {"MrspT", "1"}, {"MsK", "(%s)"}},
+         true,
+         {"gone MSFT"},
+         "Unable to get value of symbol 'IBM'.",
+         false,
+         "the batch text names this symbol"},
+        {{{"MscK", "no such"}, {"MscO", "2"}, {"MrspT", "1"}, {"MsK", "(%s)"}},
+         true,
+         {"<td>IBM</td>", "", "NO SUCH symbol"},
+         "Server can not find symbol 'IBM'",
+         true,
          "the cell, then the marker MscO lines on in any case"},
-        {{{"MscK", "no such"}, {"MscO", "1"}, {"MrspT", "1"}, {"MsK", "(%s)"}}, true,
-         {"<td>IBM</td>", "", "no such symbol"}, "Unable to get value of symbol 'IBM'.", false,
+        {{{"MscK", "no such"}, {"MscO", "1"}, {"MrspT", "1"}, {"MsK", "(%s)"}},
+         true,
+         {"<td>IBM</td>", "", "no such symbol"},
+         "Unable to get value of symbol 'IBM'.",
+         false,
          "the marker must stand on that very line"},
     };
     for (const Case& c : cases) {
@@ -114,12 +137,12 @@ TEST(QuoteScraper, PriceLabelFollowsTheSymbolKind)
         double price;
     } cases[] = {
         {"IBM", {{"iK", "Index"}}, 10},
-        {"VFINX", {}, 20},                      // "NAV" by default
-        {"VFINX", {{"nK", ""}}, 10},            // no fund label: the stock label
-        {"ABCXX", {}, 30},                      // money market before mutual fund
-        {"ABCXX", {{"mK", ""}}, 20},            // then the mutual-fund label
+        {"VFINX", {}, 20},            // "NAV" by default
+        {"VFINX", {{"nK", ""}}, 10},  // no fund label: the stock label
+        {"ABCXX", {}, 30},            // money market before mutual fund
+        {"ABCXX", {{"mK", ""}}, 20},  // then the mutual-fund label
         {"^DJI", {{"iK", "Index"}}, 40},
-        {"^DJI", {}, 10},                       // no index label
+        {"^DJI", {}, 10},  // no index label
     };
     for (const Case& c : cases) {
         const CQuoteServer s = Service(c.params);
@@ -171,7 +194,8 @@ TEST(QuoteScraper, ComputedPreviousCloseAndPercentChange)
 
     // A mutual fund takes price - change unless its own label is found.
     CStockInfo fund("VFINX");
-    Parse(Service({{"preK", "Prev"}, {"nK", ""}}), fund, {"Price 110", "Change 10", "Prev 99"}, port);
+    Parse(Service({{"preK", "Prev"}, {"nK", ""}}), fund, {"Price 110", "Change 10", "Prev 99"},
+          port);
     EXPECT_EQ(fund.m_dPrevClose, 100);
     CStockInfo fund2("VFINX");
     Parse(Service({{"preK", "Prev"}, {"nK", ""}, {"prenK", "FundPrev"}}), fund2,
@@ -288,7 +312,8 @@ std::vector<BatchKeyLine> NaiveKeys(const CQuoteServer& s, const std::vector<CSt
         out[i].bFound = true;
         out[i].at = *m;
         out[i].nBlockEnd = page.GetLineCount();
-        for (size_t line = m->line + 1; line < page.GetLineCount() && out[i].nBlockEnd == page.GetLineCount(); ++line) {
+        for (size_t line = m->line + 1;
+             line < page.GetLineCount() && out[i].nBlockEnd == page.GetLineCount(); ++line) {
             for (CStockInfo* other : symbols) {
                 const std::string otherKey = MakeBatchKey(s, other->m_strSymbol);
                 if (otherKey != key && page.FindLine({line, line + 1}, otherKey, true)) {
@@ -304,10 +329,12 @@ std::vector<BatchKeyLine> NaiveKeys(const CQuoteServer& s, const std::vector<CSt
 TEST(BatchKeys, OnePassFindsWhatASearchPerKeyFinds)
 {
     std::mt19937 rng(20240601);
-    const char* formats[] = {":%s)", "(%s)", "%s)", "TICKER=%s\"", "%s", "[%s]%s", "100%%:%s", "%d%s"};
+    const char* formats[] = {":%s)", "(%s)",   "%s)",      "TICKER=%s\"",
+                             "%s",   "[%s]%s", "100%%:%s", "%d%s"};
     const char* pool[] = {"A", "AB", "ABC", "B", "BA", "IBM", "IB", "M", "#X", "A*B", "AB*"};
     for (const char* format : formats) {
-        const CQuoteServer s = Service({{"MsK", format}, {"MsKS", "*"}, {"optR", "."}, {"MrspT", "1"}});
+        const CQuoteServer s =
+            Service({{"MsK", format}, {"MsKS", "*"}, {"optR", "."}, {"MrspT", "1"}});
         for (int round = 0; round < 200; ++round) {
             std::vector<std::unique_ptr<CStockInfo>> owned;
             std::vector<CStockInfo*> symbols;

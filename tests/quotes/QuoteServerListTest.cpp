@@ -1,6 +1,6 @@
 // The service list and the twelve built-in services.
-#include "quotes/BuiltinServers.h"
 #include "quotes/QuoteServerList.h"
+#include "quotes/BuiltinServers.h"
 #include "quotes/ServerParams.h"
 
 #include <gtest/gtest.h>

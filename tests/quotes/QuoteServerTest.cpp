@@ -35,7 +35,7 @@ struct SetParamCase {
     const char* why;
 };
 
-class SetParamTest : public testing::TestWithParam<SetParamCase> { };
+class SetParamTest : public testing::TestWithParam<SetParamCase> {};
 
 TEST_P(SetParamTest, StoresWhatTheValueRulesSay)
 {

@@ -1,9 +1,9 @@
 // The Server Parameters file: its on-disk layout, the checks that refuse a damaged or old file,
 // the section and key rules, applying it to the services, the [System] values and where the
 // program looks for it.
+#include "quotes/ServerParams.h"
 #include "quotes/BuiltinServers.h"
 #include "quotes/QuoteServerList.h"
-#include "quotes/ServerParams.h"
 #include "quotes/ServerParamsCodec.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ public:
     {
         std::random_device rd;
         m_path = fs::temp_directory_path() /
-            ("tkr-params-" + std::to_string(rd()) + std::to_string(rd()));
+                 ("tkr-params-" + std::to_string(rd()) + std::to_string(rd()));
         fs::create_directories(m_path);
     }
     ~TempDir()
@@ -358,7 +358,12 @@ TEST(ServerParamsInstall, OnlyACheckedNewerFileReplacesTheInstalledOne)
     const std::string newer = ScrambleServerParams("[System]\nVersion=02219000\n");
     std::string damaged = newer;
     damaged[6] ^= 0x20;
-    struct Case { std::string image; int installed; bool ok; const char* why; } cases[] = {
+    struct Case {
+        std::string image;
+        int installed;
+        bool ok;
+        const char* why;
+    } cases[] = {
         {damaged, 2218000, false, "a damaged download is refused"},
         {std::string("xy"), 2218000, false, "too short to be a file"},
         {ScrambleServerParams("[System]\nVersion=1127999\n"), 0, false, "at the floor"},
@@ -374,6 +379,7 @@ TEST(ServerParamsInstall, OnlyACheckedNewerFileReplacesTheInstalledOne)
     const ServerParamsFile read = ReadServerParamsFile(path);
     EXPECT_TRUE(read.IsValid());
     EXPECT_EQ(read.nVersion, 2219000) << "the program reads what was installed";
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "no temporary left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
+        << "no temporary left";
     std::filesystem::remove_all(dir);
 }

@@ -41,14 +41,10 @@ TEST(SymbolLookupQuery, ValuesAreEncodedWholeAndEscapesKept)
         const char* text;
         const char* encoded;
     } cases[] = {
-        {"AT&T", "AT%26T"},
-        {"Procter & Gamble Co.", "Procter+%26+Gamble+Co."},
-        {"a=b?c", "a%3Db%3Fc"},
-        {"50%", "50%25"},
-        {"caf\xE9", "caf%E9"},
-        {"already%20done", "already%20done"},
-        {"%zz", "%25zz"},
-        {"", ""},
+        {"AT&T", "AT%26T"},     {"Procter & Gamble Co.", "Procter+%26+Gamble+Co."},
+        {"a=b?c", "a%3Db%3Fc"}, {"50%", "50%25"},
+        {"caf\xE9", "caf%E9"},  {"already%20done", "already%20done"},
+        {"%zz", "%25zz"},       {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EncodeQueryValue(c.text), c.encoded) << c.text;
@@ -147,7 +143,8 @@ TEST(SymbolLookupScrape, PageLinks)
     s.SetParam("LpruT", "\">");
     const std::vector<std::string> lines = {
         "<a href=\"look?TICKER=ib&s=0\">[Previous]</a> before the results", "sym=IBM",
-        "<a href=\"look?TICKER=ib&s=0\">[Previous]</a>", "<a href=\"look?TICKER=ib&s=40\">[Next]</a>"};
+        "<a href=\"look?TICKER=ib&s=0\">[Previous]</a>",
+        "<a href=\"look?TICKER=ib&s=40\">[Next]</a>"};
     LookupPage page = ScrapeLookupPage(s, lines);
     EXPECT_EQ(page.prevText, "ib&s=0");
     EXPECT_EQ(page.nextText, "ib&s=40");

@@ -17,7 +17,12 @@ using Lines = std::vector<std::string>;
 
 TEST(UpdateResponse, StatusLineIsReadFromTheHeaderOnly)
 {
-    struct Case { Lines lines; bool ok; int code; std::string reason, why; } cases[] = {
+    struct Case {
+        Lines lines;
+        bool ok;
+        int code;
+        std::string reason, why;
+    } cases[] = {
         {{"HTTP/1.1 200 OK"}, true, 200, "OK", "HTTP/1.1 is accepted"},
         {{"junk HTTP/1.0 404   Not Found  "}, true, 404, "Not Found", "reason trimmed"},
         {{"HTTP/1.0 abc"}, false, 0, "", "no digit"},
@@ -56,11 +61,19 @@ struct ResponseFixture : UpdateFixture {
 
 TEST(UpdateResponse, CookiesComeFromTheHeaderAndOnlyANewOneRepeats)
 {
-    struct Case { std::string sent, header; int cookRR; std::string cookie; bool requeued; const char* why; } cases[] = {
+    struct Case {
+        std::string sent, header;
+        int cookRR;
+        std::string cookie;
+        bool requeued;
+        const char* why;
+    } cases[] = {
         {"", "Set-Cookie: id=42", 0, "id=42", false, "whole value"},
         {"", "set-cookie:  id=42 ; path=/; expires=x", 0, "id=42", false, "up to ';', any case"},
-        {"", "Set-Cookie: id=42; path=/", 1, "id=42", true, "new cookie on a cookRR service: ask again"},
-        {"id=42", "Set-Cookie: id=42; path=/", 1, "id=42", false, "same cookie again: no endless loop"},
+        {"", "Set-Cookie: id=42; path=/", 1, "id=42", true,
+         "new cookie on a cookRR service: ask again"},
+        {"id=42", "Set-Cookie: id=42; path=/", 1, "id=42", false,
+         "same cookie again: no endless loop"},
     };
     for (const auto& c : cases) {
         ResponseFixture f;
@@ -69,7 +82,8 @@ TEST(UpdateResponse, CookiesComeFromTheHeaderAndOnlyANewOneRepeats)
         f.Answer({"HTTP/1.0 200 OK", c.header, "", "page"});
         EXPECT_EQ(f.yahoo->m_strCook, c.cookie) << c.why;
         EXPECT_EQ(f.parser.pages, c.requeued ? 0 : 1) << c.why;
-        EXPECT_EQ(f.factory.made.size(), c.requeued ? 2u : 1u) << c.why << ": requeued and dispatched again";
+        EXPECT_EQ(f.factory.made.size(), c.requeued ? 2u : 1u)
+            << c.why << ": requeued and dispatched again";
     }
 }
 
@@ -77,7 +91,8 @@ TEST(UpdateResponse, HeaderTextInsideThePageIsIgnored)
 {
     ResponseFixture f;
     f.yahoo->m_nCookRR = 1;
-    f.Answer({"HTTP/1.0 200 OK", "Content-Type: text/html", "", "Set-Cookie: evil=1", "Server: InterLock"});
+    f.Answer({"HTTP/1.0 200 OK", "Content-Type: text/html", "", "Set-Cookie: evil=1",
+              "Server: InterLock"});
     EXPECT_TRUE(f.yahoo->m_strCook.empty());
     EXPECT_EQ(f.parser.pages, 1);
 
@@ -91,7 +106,8 @@ TEST(UpdateResponse, ServiceChallengeRetriesOnceThenPrompts)
     ResponseFixture f;
     f.yahoo->m_strCredentials = Base64Encode("old:pw");
     f.frame.answer = Base64Encode("new:pw");
-    const Lines challenge = {"HTTP/1.0 401 Unauthorized", "WWW-Authenticate: Basic realm=\"QUOTES Area\"", ""};
+    const Lines challenge = {"HTTP/1.0 401 Unauthorized",
+                             "WWW-Authenticate: Basic realm=\"QUOTES Area\"", ""};
     f.Answer(challenge);
     EXPECT_TRUE(f.frame.prompts.empty()) << "credentials that once worked are tried once more";
     EXPECT_TRUE(f.status.Saw("Skipping authorization for Yahoo!, retry request"));
@@ -110,11 +126,19 @@ TEST(UpdateResponse, ServiceChallengeRetriesOnceThenPrompts)
 
 TEST(UpdateResponse, FirewallAndProxyChallengesUseTheProxyCredentials)
 {
-    struct Case { Lines lines; std::string caption; const char* why; } cases[] = {
-        {{"HTTP/1.0 401 Unauthorized", "Server: InterLock 4.0", "WWW-Authenticate: Basic realm=fw", ""},
-         "InterLock Firewall", "the firewall"},
-        {{"HTTP/1.0 407 Proxy Authentication Required", "Proxy-Authenticate: Basic realm=proxy", ""},
-         "Proxy server", "the proxy"},
+    struct Case {
+        Lines lines;
+        std::string caption;
+        const char* why;
+    } cases[] = {
+        {{"HTTP/1.0 401 Unauthorized", "Server: InterLock 4.0", "WWW-Authenticate: Basic realm=fw",
+          ""},
+         "InterLock Firewall",
+         "the firewall"},
+        {{"HTTP/1.0 407 Proxy Authentication Required", "Proxy-Authenticate: Basic realm=proxy",
+          ""},
+         "Proxy server",
+         "the proxy"},
     };
     for (const auto& c : cases) {
         ResponseFixture f;
@@ -134,17 +158,23 @@ TEST(UpdateResponse, FirewallCredentialsGoOnlyToTheServiceBehindIt)
     const CQuoteServer& pcquote = *f.servers.GetServerById(0);
     EXPECT_FALSE(f.scheduler.RequestContext(*f.yahoo).bFirewallAsked);
     f.frame.answer = "bmV3OmZ3";
-    f.Answer({"HTTP/1.0 401 Unauthorized", "Server: InterLock", "WWW-Authenticate: Basic realm=fw", ""});
+    f.Answer(
+        {"HTTP/1.0 401 Unauthorized", "Server: InterLock", "WWW-Authenticate: Basic realm=fw", ""});
     EXPECT_TRUE(f.scheduler.RequestContext(*f.yahoo).bFirewallAsked);
     EXPECT_FALSE(f.scheduler.RequestContext(pcquote).bFirewallAsked);
 }
 
 TEST(UpdateResponse, CancelledOrUnknownChallengesDropTheSymbols)
 {
-    struct Case { std::string challenge; std::string status; std::size_t prompts; const char* why; } cases[] = {
+    struct Case {
+        std::string challenge;
+        std::string status;
+        std::size_t prompts;
+        const char* why;
+    } cases[] = {
         {"WWW-Authenticate: Basic realm=x", "Authentication required for x", 1, "prompt cancelled"},
-        {"WWW-Authenticate: Digest realm=x", "Unknown authentication type 'www-authenticate: digest realm=x'", 0,
-         "not Basic"},
+        {"WWW-Authenticate: Digest realm=x",
+         "Unknown authentication type 'www-authenticate: digest realm=x'", 0, "not Basic"},
         {"WWW-Authenticate: Basic", "", 0, "no realm: silently dropped"},
     };
     for (const auto& c : cases) {
@@ -161,7 +191,12 @@ TEST(UpdateResponse, CancelledOrUnknownChallengesDropTheSymbols)
 
 TEST(UpdateResponse, ErrorAnswersShowTheirTextAndHoldTheService)
 {
-    struct Case { Lines lines; std::string status; bool hold; const char* why; } cases[] = {
+    struct Case {
+        Lines lines;
+        std::string status;
+        bool hold;
+        const char* why;
+    } cases[] = {
         {{"garbage"}, "Server returned invalid response", true, "no status line"},
         {{"HTTP/1.0 404 Not Found", ""}, "Server error: \"Object not found\"", true, "404"},
         {{"HTTP/1.0 500 Internal Error ", ""}, "", true, "500"},
@@ -213,7 +248,8 @@ TEST(UpdateResponse, NothingDispatchesOrPromptsAgainWhileAPromptIsOpen)
         EXPECT_FALSE(f.scheduler.DispatchNextUpdate());
         FakeUpdateClient other;
         other.m_pServer = f.yahoo;
-        EXPECT_FALSE(f.scheduler.HandleAuthChallenge("WWW-Authenticate: Basic realm=again", f.yahoo->m_strCredentials, "x"));
+        EXPECT_FALSE(f.scheduler.HandleAuthChallenge("WWW-Authenticate: Basic realm=again",
+                                                     f.yahoo->m_strCredentials, "x"));
         EXPECT_EQ(f.scheduler.GetActiveClientCount(), 1) << "only the client under handling";
     };
     f.frame.answer = "dTpw";

@@ -27,13 +27,15 @@ TEST(UpdateQueue, WhatIsQueued)
     f.scheduler.QueueSymbol(ibm);
     f.scheduler.QueueSymbol(ibm);
     f.scheduler.QueueSymbol(nullptr);
-    EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"@", "IBM"})) << "cash never, '@' alone yes, twice once";
+    EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"@", "IBM"}))
+        << "cash never, '@' alone yes, twice once";
     EXPECT_EQ(ibm->m_tQueued, f.clock.now);
 
     f.settings.m_bMultiQuote = false;
     ASSERT_TRUE(f.scheduler.DispatchNextUpdate());  // "@" is now being fetched
     f.scheduler.QueueSymbol(at);
-    EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"IBM"})) << "a symbol in a request is not queued";
+    EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"IBM"}))
+        << "a symbol in a request is not queued";
     EXPECT_EQ(f.scheduler.FindClientForSymbol(at), f.factory.made[0]);
     EXPECT_EQ(f.scheduler.FindInQueue(ibm), 0);
     EXPECT_EQ(f.scheduler.FindInQueue(at), -1);
@@ -72,21 +74,30 @@ TEST(UpdateDispatch, BatchesPerServiceAndKeepsOthersInOrder)
     for (int i = 0; i < 25; ++i) {
         f.Add("Y" + std::to_string(i), kYahoo);
         // Inside the last batch's stretch: the head stays a Yahoo! symbol until the end.
-        if (i == 21) f.Add("P1", kPcQuote);
-        if (i == 23) f.Add("P2", kPcQuote);
+        if (i == 21)
+            f.Add("P1", kPcQuote);
+        if (i == 23)
+            f.Add("P2", kPcQuote);
     }
     f.scheduler.QueueAllSymbols();
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(f.scheduler.DispatchNextUpdate());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(f.scheduler.DispatchNextUpdate());
     EXPECT_EQ(f.factory.BatchSizes(), (std::vector<std::size_t>{10, 10, 5}));
     EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"P1", "P2"}));
-    for (auto* c : f.factory.made) EXPECT_TRUE(c->m_bMultiSymbol);
+    for (auto* c : f.factory.made)
+        EXPECT_TRUE(c->m_bMultiSymbol);
     EXPECT_EQ(f.factory.made[1]->RequestSymbols().front()->m_strSymbol, "Y10");
-    for (CStockInfo* s : f.factory.made[0]->RequestSymbols()) EXPECT_TRUE(s->m_bRequestPending);
+    for (CStockInfo* s : f.factory.made[0]->RequestSymbols())
+        EXPECT_TRUE(s->m_bRequestPending);
 }
 
 TEST(UpdateDispatch, OneSymbolPerRequestWhereTheServiceOrSettingsSaySo)
 {
-    struct Case { int server; bool multiquote; const char* why; } cases[] = {
+    struct Case {
+        int server;
+        bool multiquote;
+        const char* why;
+    } cases[] = {
         {kStockCenter, true, "service limit 1"},
         {kYahoo, false, "multiquote off"},
     };
@@ -94,7 +105,8 @@ TEST(UpdateDispatch, OneSymbolPerRequestWhereTheServiceOrSettingsSaySo)
         UpdateFixture f;
         f.settings.m_nMaxConnections = 5;
         f.settings.m_bMultiQuote = c.multiquote;
-        for (const char* s : {"A", "B", "C"}) f.Add(s, c.server);
+        for (const char* s : {"A", "B", "C"})
+            f.Add(s, c.server);
         f.scheduler.QueueAllSymbols();
         f.scheduler.DispatchNextUpdate();
         f.scheduler.DispatchNextUpdate();
@@ -109,7 +121,8 @@ TEST(UpdateDispatch, ConnectionLimitPutsTheSymbolsBackAtTheHead)
     UpdateFixture f;
     f.settings.m_nMaxConnections = 1;
     f.settings.m_bMultiQuote = false;
-    for (const char* s : {"A", "B", "C"}) f.Add(s, kStockCenter);
+    for (const char* s : {"A", "B", "C"})
+        f.Add(s, kStockCenter);
     f.scheduler.QueueAllSymbols();
     f.scheduler.DispatchNextUpdate();
     EXPECT_TRUE(f.scheduler.DispatchNextUpdate());
@@ -117,12 +130,14 @@ TEST(UpdateDispatch, ConnectionLimitPutsTheSymbolsBackAtTheHead)
     EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"B", "C"}));
 
     f.settings.m_bMultiQuote = true;
-    for (const char* s : {"D", "E"}) f.Add(s, kYahoo);
+    for (const char* s : {"D", "E"})
+        f.Add(s, kYahoo);
     f.scheduler.QueueAllSymbols();
     f.scheduler.RemoveFromQueue(f.doc.GetSymbol(f.doc.FindSymbol("B")));
     f.scheduler.RemoveFromQueue(f.doc.GetSymbol(f.doc.FindSymbol("C")));
     f.scheduler.DispatchNextUpdate();
-    EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"D", "E"})) << "a refused batch goes back whole, in order";
+    EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"D", "E"}))
+        << "a refused batch goes back whole, in order";
 }
 
 // The hold applies whether symbols are batched or fetched one per request.
@@ -138,7 +153,10 @@ TEST_P(UpdateHold, HoldAfterAFailureStopsTheWholeQueue)
     f.scheduler.QueueAllSymbols();
     const Time64 failed = f.clock.now;
     f.servers.GetServerById(kYahoo)->m_tLastFailure = failed;
-    struct Step { Time64 after; std::size_t clients; } steps[] = {{0, 0}, {5, 0}, {6, 1}};
+    struct Step {
+        Time64 after;
+        std::size_t clients;
+    } steps[] = {{0, 0}, {5, 0}, {6, 1}};
     for (const auto& s : steps) {
         f.clock.now = failed + s.after;
         f.scheduler.DispatchNextUpdate();
@@ -154,7 +172,8 @@ TEST_P(UpdateHold, AServerThatFailsEveryRequestIsAskedOncePerHold)
     f.factory.onStart = [&](FakeUpdateClient& c) {
         f.scheduler.FailRequest(c, IDS_UNABLE_TO_CONNECT, "quotes.test");
     };
-    for (int i = 0; i < 20; ++i) f.Add("S" + std::to_string(i), kYahoo);
+    for (int i = 0; i < 20; ++i)
+        f.Add("S" + std::to_string(i), kYahoo);
     const Time64 start = f.clock.now;
     for (int second = 0; second < 30; ++second) {  // 30 ticks, every symbol due on each
         f.clock.now = start + second;
@@ -172,7 +191,9 @@ TEST(UpdateDispatch, FailedRequestsHoldTheServiceAndReleaseTheirSymbols)
 {
     UpdateFixture f;
     CStockInfo* a = f.Add("A", kYahoo);
-    f.factory.onStart = [&](FakeUpdateClient& c) { f.scheduler.FailRequest(c, IDS_UNABLE_TO_CONNECT, "quotes.test"); };
+    f.factory.onStart = [&](FakeUpdateClient& c) {
+        f.scheduler.FailRequest(c, IDS_UNABLE_TO_CONNECT, "quotes.test");
+    };
     f.scheduler.QueueSymbol(a);
     EXPECT_TRUE(f.scheduler.DispatchNextUpdate());
     EXPECT_TRUE(f.status.Saw("Unable to connect to quotes.test."));
@@ -188,7 +209,13 @@ TEST(UpdateTimes, IntervalIsTheLongerOfServiceAndSymbol)
 {
     UpdateFixture f;
     f.settings.m_nUpdateInterval = 15;
-    struct Case { int server; int mode; int own; int seconds; const char* why; } cases[] = {
+    struct Case {
+        int server;
+        int mode;
+        int own;
+        int seconds;
+        const char* why;
+    } cases[] = {
         {kPcQuote, 1, 2, 300, "own 2 min, service minimum 5"},
         {kPcQuote, 1, 20, 1200, "own 20 min"},
         {kPcQuote, -1, 0, 900, "global 15 min"},
@@ -219,11 +246,12 @@ TEST(UpdateTimes, SymbolsInErrorWaitForUpdateUnknown)
         s->m_tError = f.clock.now - 600;
         f.settings.m_nUpdateUnknown = 10;
         EXPECT_EQ(f.scheduler.GetNextUpdateTime(s), f.clock.now);
-        if (queuedBefore) f.scheduler.QueueSymbol(s);  // "Update All" put it there already
+        if (queuedBefore)
+            f.scheduler.QueueSymbol(s);  // "Update All" put it there already
         f.scheduler.QueueDueSymbols();
         EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"BAD"}));
-        EXPECT_EQ(s->m_tError, f.clock.now) << "the retry is counted from this attempt; queued before: "
-                                            << queuedBefore;
+        EXPECT_EQ(s->m_tError, f.clock.now)
+            << "the retry is counted from this attempt; queued before: " << queuedBefore;
         f.scheduler.EmptyQueue();
     }
 }
@@ -236,7 +264,7 @@ TEST(UpdateTimes, DueSymbolsAndTheNextOne)
     CStockInfo* b = f.Add("B", kYahoo);
     CStockInfo* c = f.Add("C", kYahoo);
     a->m_tLastUpdate = b->m_tLastUpdate = f.clock.now - 600;  // due in 300 s, both
-    c->m_tLastUpdate = f.clock.now - 900;                      // due now
+    c->m_tLastUpdate = f.clock.now - 900;                     // due now
     f.Add("@CASH");
     int seconds = 12345;
     EXPECT_EQ(f.scheduler.GetNextDueSymbol(&seconds), c);
@@ -244,7 +272,8 @@ TEST(UpdateTimes, DueSymbolsAndTheNextOne)
     f.scheduler.QueueDueSymbols();
     EXPECT_EQ(f.QueueTexts(), (std::vector<std::string>{"C"}));
     c->m_nUpdateMode = 0;
-    EXPECT_EQ(f.scheduler.GetNextDueSymbol(&seconds), a) << "equal times: the first in the document";
+    EXPECT_EQ(f.scheduler.GetNextDueSymbol(&seconds), a)
+        << "equal times: the first in the document";
     EXPECT_EQ(seconds, 300);
 
     f.settings.m_bUpdateCurrentCategory = true;
@@ -257,9 +286,11 @@ TEST(UpdateClients, TimeoutSweepClosesSilentRequests)
     UpdateFixture f;
     f.settings.m_nMaxConnections = 3;
     f.settings.m_bMultiQuote = false;
-    for (const char* s : {"A", "B", "C"}) f.Add(s, kYahoo);
+    for (const char* s : {"A", "B", "C"})
+        f.Add(s, kYahoo);
     f.scheduler.QueueAllSymbols();
-    for (int i = 0; i < 3; ++i) f.scheduler.DispatchNextUpdate();
+    for (int i = 0; i < 3; ++i)
+        f.scheduler.DispatchNextUpdate();
     ASSERT_EQ(f.scheduler.GetActiveClientCount(), 3);
     const Time64 start = f.clock.now;
     f.factory.made[1]->m_tLastActivity = start + 1;  // B made progress a second later
@@ -296,12 +327,16 @@ TEST(UpdateClients, ARequestKeptAliveByADrippingServerEndsAtItsDeadline)
     f.scheduler.CheckTimeouts(60);
     EXPECT_EQ(f.scheduler.GetActiveClientCount(), 0) << "three time-outs is the whole life";
     EXPECT_TRUE(f.status.Saw("Request timed out."));
-    EXPECT_EQ(f.servers.GetServerById(kYahoo)->m_tLastFailure, f.clock.now) << "and it holds the service";
+    EXPECT_EQ(f.servers.GetServerById(kYahoo)->m_tLastFailure, f.clock.now)
+        << "and it holds the service";
 }
 
 TEST(UpdateClients, DeadlineIsAMultipleOfTheTimeoutWithinItsBounds)
 {
-    struct Case { int timeout; Time64 deadline; } cases[] = {
+    struct Case {
+        int timeout;
+        Time64 deadline;
+    } cases[] = {
         {60, 180}, {1, 3}, {0, 3}, {-5, 3}, {200, 600}, {600, 600}, {900, 900},
     };
     for (const auto& c : cases)

@@ -34,19 +34,23 @@ void RunEvents(const std::vector<Event>& events, const char* why)
 
 TEST(AlertStateTest, NotifyTable)
 {
-    RunEvents({{true, ALERT_FLASH, true, false, 1}, {true, ALERT_FLASH, true, false, 2},
-         {false, ALERT_FLASH, false, false, 1}, {false, ALERT_FLASH, false, true, 0}},
-        "flash: every new alert flashes; the last clear stops the blinking");
+    RunEvents({{true, ALERT_FLASH, true, false, 1},
+               {true, ALERT_FLASH, true, false, 2},
+               {false, ALERT_FLASH, false, false, 1},
+               {false, ALERT_FLASH, false, true, 0}},
+              "flash: every new alert flashes; the last clear stops the blinking");
     RunEvents({{true, ALERT_BEEP, true, false, 1}, {true, ALERT_BEEP, false, false, 2}},
-        "beep: only the first symbol in alert beeps");
+              "beep: only the first symbol in alert beeps");
     RunEvents({{true, ALERT_TOTOP, true, false, 1}, {true, ALERT_TOTOP, true, false, 2}},
-        "to top: every new alert brings the window back");
-    RunEvents({{true, ALERT_NONE, false, false, 0}, {false, ALERT_FLASH, false, false, 0},
-         {true, ALERT_FLASH, true, false, 1}},
-        "raised while off: not counted, a later clear never goes below 0");
-    RunEvents({{true, ALERT_WAVE, true, false, 1}, {false, ALERT_WAVE, false, false, 0},
-         {true, ALERT_WAVE, true, false, 1}},
-        "wave: the first alert after all were cleared plays again");
+              "to top: every new alert brings the window back");
+    RunEvents({{true, ALERT_NONE, false, false, 0},
+               {false, ALERT_FLASH, false, false, 0},
+               {true, ALERT_FLASH, true, false, 1}},
+              "raised while off: not counted, a later clear never goes below 0");
+    RunEvents({{true, ALERT_WAVE, true, false, 1},
+               {false, ALERT_WAVE, false, false, 0},
+               {true, ALERT_WAVE, true, false, 1}},
+              "wave: the first alert after all were cleared plays again");
 }
 
 TEST(AlertStateTest, ActionResetsTheRepeatCounter)

@@ -72,30 +72,84 @@ TEST_F(CategoryCommandsTest, DeleteAndRenameOfTheSelectedCategory)
     struct Case {
         const char* name;
         unsigned command;
-        bool member;           // IBM is in Tech
-        bool keepProfile;      // Tech's column layout exists
-        PromptAnswer answer;   // to the question
-        const char* newName;   // typed into the rename dialog; null: Cancel
+        bool member;          // IBM is in Tech
+        bool keepProfile;     // Tech's column layout exists
+        PromptAnswer answer;  // to the question
+        const char* newName;  // typed into the rename dialog; null: Cancel
         bool asked;
         std::vector<std::string> categories;
         std::vector<std::string> profilesNamed;  // of "Tech" and "Fintech", those that exist
-        int view;                                 // the document's current view afterwards
+        int view;                                // the document's current view afterwards
         const char* comboText;
     };
     const std::uint16_t kTech = 100;  // Tech is made first
     const std::vector<Case> cases = {
-        {"delete empty asks nothing", ID_CATEGORY_DELETE, false, true, PromptAnswer::Cancel,
-         nullptr, false, {"Banks"}, {}, VIEW_ALL_SYMBOLS, "All Symbols"},
-        {"delete with members, Cancel keeps it", ID_CATEGORY_DELETE, true, true,
-         PromptAnswer::Cancel, nullptr, true, {"Tech", "Banks"}, {"Tech"}, kTech, "Tech"},
-        {"delete with members, OK", ID_CATEGORY_DELETE, true, true, PromptAnswer::Ok, nullptr,
-         true, {"Banks"}, {}, VIEW_ALL_SYMBOLS, "All Symbols"},
-        {"rename takes the layout along", ID_CATEGORY_RENAME, true, true, PromptAnswer::Cancel,
-         "Fintech", false, {"Fintech", "Banks"}, {"Fintech"}, kTech, "Fintech"},
-        {"rename without a layout renames only the category", ID_CATEGORY_RENAME, true, false,
-         PromptAnswer::Cancel, "Fintech", false, {"Fintech", "Banks"}, {}, kTech, "Fintech"},
-        {"rename cancelled", ID_CATEGORY_RENAME, false, true, PromptAnswer::Cancel, nullptr,
-         false, {"Tech", "Banks"}, {"Tech"}, kTech, "Tech"},
+        {"delete empty asks nothing",
+         ID_CATEGORY_DELETE,
+         false,
+         true,
+         PromptAnswer::Cancel,
+         nullptr,
+         false,
+         {"Banks"},
+         {},
+         VIEW_ALL_SYMBOLS,
+         "All Symbols"},
+        {"delete with members, Cancel keeps it",
+         ID_CATEGORY_DELETE,
+         true,
+         true,
+         PromptAnswer::Cancel,
+         nullptr,
+         true,
+         {"Tech", "Banks"},
+         {"Tech"},
+         kTech,
+         "Tech"},
+        {"delete with members, OK",
+         ID_CATEGORY_DELETE,
+         true,
+         true,
+         PromptAnswer::Ok,
+         nullptr,
+         true,
+         {"Banks"},
+         {},
+         VIEW_ALL_SYMBOLS,
+         "All Symbols"},
+        {"rename takes the layout along",
+         ID_CATEGORY_RENAME,
+         true,
+         true,
+         PromptAnswer::Cancel,
+         "Fintech",
+         false,
+         {"Fintech", "Banks"},
+         {"Fintech"},
+         kTech,
+         "Fintech"},
+        {"rename without a layout renames only the category",
+         ID_CATEGORY_RENAME,
+         true,
+         false,
+         PromptAnswer::Cancel,
+         "Fintech",
+         false,
+         {"Fintech", "Banks"},
+         {},
+         kTech,
+         "Fintech"},
+        {"rename cancelled",
+         ID_CATEGORY_RENAME,
+         false,
+         true,
+         PromptAnswer::Cancel,
+         nullptr,
+         false,
+         {"Tech", "Banks"},
+         {"Tech"},
+         kTech,
+         "Tech"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -68,8 +68,7 @@ TEST_F(FileCommandsTest, ImportsASymbolListOrMetaStockHistoryByTheChosenFilter)
         Run(ID_FILE_IMPORT);
     }
     EXPECT_EQ(seen.title, "Import");
-    EXPECT_EQ(seen.filters,
-              (QStringList{"Symbols Only (*)", "MetaStock History Files (*)"}));
+    EXPECT_EQ(seen.filters, (QStringList{"Symbols Only (*)", "MetaStock History Files (*)"}));
     CQuotewellDoc& doc = Doc();
     EXPECT_EQ(doc.GetSymbolCount(), 3);
     EXPECT_GE(doc.FindSymbol("MSFT"), 0);
@@ -106,7 +105,7 @@ TEST_F(FileCommandsTest, AFileThatCannotBeReadOrHoldsNothingIsTold)
         Kind kind;
         PromptAnswer answer;  // to the question whether to create a symbol
         bool ok;
-        const char* told;     // the start of the one message
+        const char* told;  // the start of the one message
     };
     const std::vector<Case> cases = {
         {"missing", TempPath("gone.txt"), Kind::Symbols, PromptAnswer::No, false,
@@ -114,14 +113,13 @@ TEST_F(FileCommandsTest, AFileThatCannotBeReadOrHoldsNothingIsTold)
         {"a folder", TempPath("folder"), Kind::MetaStockHistory, PromptAnswer::No, false,
          "Unable to import from '"},
         {"a FIFO", fifo, Kind::Symbols, PromptAnswer::No, false, "Unable to import from '"},
-        {"empty list", empty, Kind::Symbols, PromptAnswer::No, false,
-         "No symbols were found in '"},
+        {"empty list", empty, Kind::Symbols, PromptAnswer::No, false, "No symbols were found in '"},
         {"no symbol line", Write("odd.txt", "-X\n  IBM\n\n"), Kind::Symbols, PromptAnswer::No,
          false, "No symbols were found in '"},
         {"empty history", empty, Kind::MetaStockHistory, PromptAnswer::No, false,
          "No history lines were found in '"},
-        {"history lines without a symbol", Write("h.txt", ",,,\n\n,\n"),
-         Kind::MetaStockHistory, PromptAnswer::No, false, "No history lines were found in '"},
+        {"history lines without a symbol", Write("h.txt", ",,,\n\n,\n"), Kind::MetaStockHistory,
+         PromptAnswer::No, false, "No history lines were found in '"},
         // A line for a symbol the user chose not to create did name one: only the question.
         {"unknown symbol declined", Write("z.txt", "ZZZ,d,06/03/24,1,1,1,99,10,0\n"),
          Kind::MetaStockHistory, PromptAnswer::No, true,
@@ -147,13 +145,17 @@ TEST_F(FileCommandsTest, SetPasswordReplacesTheGuardAndWarnsWhenItIsRemoved)
 {
     const std::string kWarning = "WARNING:  You have removed the user name and password.  "
                                  "Access to this document is now unrestricted.";
-    enum class Guard { None, Protected, Legacy };
+    enum class Guard {
+        None,
+        Protected,
+        Legacy
+    };
     struct Case {
         const char* name;
-        Guard guard;             // bob:pw, protected or in the earlier Base64 form
-        const char* user;        // typed; null: Cancel
+        Guard guard;       // bob:pw, protected or in the earlier Base64 form
+        const char* user;  // typed; null: Cancel
         const char* password;
-        const char* shownUser;   // what the dialog offered
+        const char* shownUser;  // what the dialog offered
         const char* shownPassword;
         bool warned;
         const char* guardAfter;  // the credential text that opens it afterwards; "" none
@@ -163,8 +165,8 @@ TEST_F(FileCommandsTest, SetPasswordReplacesTheGuardAndWarnsWhenItIsRemoved)
         {"set a guard", Guard::None, "bob", "pw", "", "", false, "bob:pw", true},
         {"remove the guard", Guard::Protected, "", "", "", "", true, "", true},
         {"cancel keeps it", Guard::Protected, nullptr, nullptr, "", "", false, "bob:pw", false},
-        {"an earlier form is shown and replaced", Guard::Legacy, "bob", "new", "bob", "pw",
-         false, "bob:new", true},
+        {"an earlier form is shown and replaced", Guard::Legacy, "bob", "new", "bob", "pw", false,
+         "bob:new", true},
         {"empty stays empty, nothing to warn of", Guard::None, "", "", "", "", false, "", true},
     };
     for (const Case& c : cases) {
@@ -195,8 +197,7 @@ TEST_F(FileCommandsTest, SetPasswordReplacesTheGuardAndWarnsWhenItIsRemoved)
         EXPECT_EQ(prompt, "Enter authentication for Untitled:");
         EXPECT_EQ(shownUser, c.shownUser);
         EXPECT_EQ(shownPassword, c.shownPassword);
-        EXPECT_EQ(told, c.warned ? std::vector<std::string>{kWarning}
-                                 : std::vector<std::string>{});
+        EXPECT_EQ(told, c.warned ? std::vector<std::string>{kWarning} : std::vector<std::string>{});
         if (*c.guardAfter) {
             EXPECT_TRUE(CredentialsMatch(doc.m_strCredentials, Base64Encode(c.guardAfter)));
             if (c.user) {

@@ -6,9 +6,11 @@
 #include "shell/MainFrame.h"
 
 #include "charts/GraphView.h"
+#include "controls/CheckDragListBox.h"
 #include "model/Hints.h"
 #include "model/Transaction.h"
 #include "model/TransactionColumns.h"
+#include "printing/ListPrintService.h"
 #include "quotes/ServerParamsCodec.h"
 #include "res/CommandIds.h"
 #include "shell/CommandRouter.h"
@@ -16,8 +18,6 @@
 #include "shell/PaneSplitter.h"
 #include "shell/TrayNotifyIcon.h"
 #include "transactions/TransactionView.h"
-#include "controls/CheckDragListBox.h"
-#include "printing/ListPrintService.h"
 #include "views/BaseReportView.h"
 #include "views/ListViewSheet.h"
 

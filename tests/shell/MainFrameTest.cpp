@@ -20,11 +20,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEnterEvent>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -133,8 +133,8 @@ TEST_F(MainFrameTest, BarsPanesMenusAndTitle)
     ASSERT_EQ(bars.size(), 3);
     auto bar = [&](const char* name) { return f->findChild<QToolBar*>(name); };
     EXPECT_EQ(ActionTexts(bar("Standard")->actions()),
-              (QStringList{"New", "Open", "Save", "-", "Cut", "Copy", "Paste", "-", "Print", "About",
-                           "Help", "Software Update Wizard"}));
+              (QStringList{"New", "Open", "Save", "-", "Cut", "Copy", "Paste", "-", "Print",
+                           "About", "Help", "Software Update Wizard"}));
     EXPECT_EQ(ActionTexts(bar("Symbol")->actions()),
               (QStringList{"Intraday Graph", "End of Day Graph", "Allocation Graph", "News", "-",
                            "View Properties", "-", "[combo]", "-", "New Category",
@@ -466,35 +466,67 @@ TEST_F(MainFrameTest, MenuBarItemsInTheirOrder)
     const std::vector<std::pair<QString, QStringList>> wanted = {
         {"&File",
          {"&New\tCtrl+N=57600", "&Open...\tCtrl+O=57601", "&Save\tCtrl+S=57603",
-          "Save &As...=57604", "&Export...=32796", "&Import...=32825", "-",
-          "Set Password...=32916", "-", "&Print...\tCtrl+P=57607", "Print Pre&view=57609",
-          "P&rint Setup...=57606", "-", "Recent File=57616", "-", "E&xit=57665"}},
+          "Save &As...=57604", "&Export...=32796", "&Import...=32825", "-", "Set Password...=32916",
+          "-", "&Print...\tCtrl+P=57607", "Print Pre&view=57609", "P&rint Setup...=57606", "-",
+          "Recent File=57616", "-", "E&xit=57665"}},
         {"&Edit",
          {"Cu&t\tCtrl+X=57635", "&Copy\tCtrl+C=57634", "&Paste\tCtrl+V=57637", "-",
-          "Select &All\tCtrl+A=32815", "-", "&Find...\tCtrl+F=57636",
-          "Find &Next\tCtrl+G=57645"}},
+          "Select &All\tCtrl+A=32815", "-", "&Find...\tCtrl+F=57636", "Find &Next\tCtrl+G=57645"}},
         {"&Symbol",
-         {"&Lookup...\tAlt+L=32839", "-", "&New\tAlt+Ins=32780", "&Delete\tAlt+Del=32779",
-          "Rena&me=32826", "Update &Selected\tAlt+U=32781", "Update All\tCtrl+U=32778",
-          "Clear Alert\tAlt+A=32788", "&Clear All Alerts\tAlt+C=32789", "Set Valu&e=32842", "-",
-          "Enter P&urchase...=32795", "Enter S&ale...=32840", "-", "&Graph>",
-          "&Intraday=32843", "&End of Day=32844", "&Allocation=32858", "-",
-          "Get &History Data...=32915", "<", "Ne&ws...\tAlt+W=32868", "-",
-          "Ca&tegories...=32814", "P&roperties...\tAlt+Enter=32787"}},
+         {"&Lookup...\tAlt+L=32839",
+          "-",
+          "&New\tAlt+Ins=32780",
+          "&Delete\tAlt+Del=32779",
+          "Rena&me=32826",
+          "Update &Selected\tAlt+U=32781",
+          "Update All\tCtrl+U=32778",
+          "Clear Alert\tAlt+A=32788",
+          "&Clear All Alerts\tAlt+C=32789",
+          "Set Valu&e=32842",
+          "-",
+          "Enter P&urchase...=32795",
+          "Enter S&ale...=32840",
+          "-",
+          "&Graph>",
+          "&Intraday=32843",
+          "&End of Day=32844",
+          "&Allocation=32858",
+          "-",
+          "Get &History Data...=32915",
+          "<",
+          "Ne&ws...\tAlt+W=32868",
+          "-",
+          "Ca&tegories...=32814",
+          "P&roperties...\tAlt+Enter=32787"}},
         {"&View",
-         {"C&ategory>", "&New...=32812", "&Delete=32813", "&Rename...=32878", "-", "<",
-          "&Sort>", "&Ascending=32818", "-", "<", "-", "Split &Vertically=32861",
-          "Split &Horizontally=32860", "&Close Graph=32879", "-", "Sec&urities\tCtrl+T=32901",
-          "&Transactions\tAlt+T=32881", "-", "Ticker &Bar=32880", "-",
+         {"C&ategory>",
+          "&New...=32812",
+          "&Delete=32813",
+          "&Rename...=32878",
+          "-",
+          "<",
+          "&Sort>",
+          "&Ascending=32818",
+          "-",
+          "<",
+          "-",
+          "Split &Vertically=32861",
+          "Split &Horizontally=32860",
+          "&Close Graph=32879",
+          "-",
+          "Sec&urities\tCtrl+T=32901",
+          "&Transactions\tAlt+T=32881",
+          "-",
+          "Ticker &Bar=32880",
+          "-",
           "P&roperties...\tAlt+P=32790"}},
         {"&Options",
-         {"&General Preferences...=32782", "-", "&Standard Toolbar=59392",
-          "&Network Toolbar=32816", "S&ymbol Toolbar=32820", "Status &Bar=59393", "-",
-          "Always on &Top=32791"}},
+         {"&General Preferences...=32782", "-", "&Standard Toolbar=59392", "&Network Toolbar=32816",
+          "S&ymbol Toolbar=32820", "Status &Bar=59393", "-", "Always on &Top=32791"}},
         {"&Help",
          {"&Help Topics\tF1=57667", "&Quick Start Guide=32883", "Ti&p of the Day...=32864", "-",
-          "&Release Notes=32903", "Technical &Support=32848", "Software Update &Wizard=32906",
-          "-", "Online Product &Information=32882", "-", "&About...=57664"}},
+          "&Release Notes=32903", "Technical &Support=32848", "Software Update &Wizard=32906", "-",
+          "Online Product &Information=32882", "-", "&About...=57664"}},
     };
     auto f = Make();
     f->Router()->UpdateAll();  // an empty recent-file list shows its one disabled slot
@@ -699,7 +731,10 @@ public:
         });
         m_poll.start(10);
     }
-    ~FileDialogAnswer() { EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join("; ").toStdString(); }
+    ~FileDialogAnswer()
+    {
+        EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join("; ").toStdString();
+    }
     QString startDir;
     QStringList unexpected;
 
@@ -939,10 +974,10 @@ TEST_F(MainFrameTest, DisabledButtonsShowAGreyFadedImage)
     for (unsigned id : {ID_NETWORK_GO, ID_FILE_SAVE, ID_SYMBOL_UPDATEALL}) {
         SCOPED_TRACE(FindCommand(id)->name);
         const QIcon icon = f->Router()->Action(id)->icon();
-        const QImage on = icon.pixmap(16, 16, QIcon::Normal).toImage().convertToFormat(
-            QImage::Format_ARGB32);
-        const QImage off = icon.pixmap(16, 16, QIcon::Disabled).toImage().convertToFormat(
-            QImage::Format_ARGB32);
+        const QImage on =
+            icon.pixmap(16, 16, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage off =
+            icon.pixmap(16, 16, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(on.size(), off.size());
         long alphaOn = 0, alphaOff = 0;
         bool grey = true, coloured = false;

@@ -67,7 +67,10 @@ struct Fake : ISchedulerDocument, ISchedulerNetwork, ISchedulerFrame {
     // frame
     SchedTime Now() const override { return now; }
     bool HasDocument() const override { return hasDocument; }
-    void ShowTickerBar(bool show) override { log.push_back(show ? "ShowTicker 1" : "ShowTicker 0"); }
+    void ShowTickerBar(bool show) override
+    {
+        log.push_back(show ? "ShowTicker 1" : "ShowTicker 0");
+    }
     void SetStatusText(const std::string& t) override { log.push_back("Status " + t); }
     void SetCountdownText(const std::string& t, const void*) override
     {
@@ -202,8 +205,7 @@ TEST_F(SchedulerTest, OrderOfWorkInOneTick)
     sched.SetServerParamsMissing(true);
     TickAt(Local(3, 16, 32));
     EXPECT_EQ(fake.log, (V{"ShowTicker 1", "CloseAllClients", "EmptyQueue", "Status Idle",
-                           "CheckTimeouts 60", "DispatchNextUpdate", "FireAlert",
-                           "Countdown"}));
+                           "CheckTimeouts 60", "DispatchNextUpdate", "FireAlert", "Countdown"}));
 }
 
 TEST_F(SchedulerTest, NoDocumentDoesNothing)
@@ -288,8 +290,8 @@ TEST_F(SchedulerTest, MissingServerParametersKeepUpdatesOffWithoutTouchingTheSet
     EXPECT_FALSE(sched.UpdatesOn());
     for (SchedTime t : {Local(3, 12, 0, 1), Local(4, 9, 45)}) {  // even across an opening
         TickAt(t);
-        EXPECT_EQ(fake.Work(), (V{"CloseAllClients", "EmptyQueue", "Status Idle",
-                                  "DispatchNextUpdate"}));
+        EXPECT_EQ(fake.Work(),
+                  (V{"CloseAllClients", "EmptyQueue", "Status Idle", "DispatchNextUpdate"}));
         EXPECT_FALSE(sched.UpdatesOn());
         EXPECT_TRUE(sched.Stopped());
     }

@@ -100,9 +100,15 @@ TEST_F(QuotewellAppTest, WhichDocumentOpens)
     } cases[] = {
         {{good}, "", "good.stk", nullptr, "the file given"},
         {{}, good, "good.stk", nullptr, "the last document when none is given"},
-        {{"/nowhere/x.stk"}, good, "Untitled", "'/nowhere/x.stk' does not exist; Creating new document.",
+        {{"/nowhere/x.stk"},
+         good,
+         "Untitled",
+         "'/nowhere/x.stk' does not exist; Creating new document.",
          "a missing file given: message and a new document, not the last one"},
-        {{}, "/nowhere/old.stk", "Untitled", "'/nowhere/old.stk' does not exist; Creating new document.",
+        {{},
+         "/nowhere/old.stk",
+         "Untitled",
+         "'/nowhere/old.stk' does not exist; Creating new document.",
          "a stale last document"},
         {{"-stop"}, "", "Untitled", nullptr, "only a switch: new document"},
     };
@@ -189,8 +195,16 @@ TEST_F(QuotewellAppTest, MissingServerParametersAreReported)
 TEST_F(QuotewellAppTest, SavedMinimisedGoesStraightToTheTray)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    CWindowPlacementRecord rec{SW_SHOWMINIMIZED, 0, 0, 0, 0, 0, screen.left() + 10,
-                               screen.top() + 10, screen.left() + 410, screen.top() + 310};
+    CWindowPlacementRecord rec{SW_SHOWMINIMIZED,
+                               0,
+                               0,
+                               0,
+                               0,
+                               0,
+                               screen.left() + 10,
+                               screen.top() + 10,
+                               screen.left() + 410,
+                               screen.top() + 310};
     SavePlacement(store, "Settings", rec);
     CTrayNotifyIcon::SetAvailableForTesting(1);
     auto app = Start({});
@@ -280,8 +294,10 @@ TEST_F(QuotewellAppTest, TipOfTheDayAndTheWizardReminderAtStartUp)
         auto app = Start({});
         EXPECT_EQ(tips, 0);
         ASSERT_EQ(prompts.size(), 1);
-        EXPECT_TRUE(prompts[0].startsWith("It has been 20 days since you last ran the Software Update Wizard."))
+        EXPECT_TRUE(prompts[0].startsWith(
+            "It has been 20 days since you last ran the Software Update Wizard."))
             << prompts[0].toStdString();
-        EXPECT_FALSE(app->MainFrame()->Scheduler().Stopped()) << "network work is back after the question";
+        EXPECT_FALSE(app->MainFrame()->Scheduler().Stopped())
+            << "network work is back after the question";
     }
 }

@@ -13,8 +13,8 @@
 #include "shell/UpdateWizardFeature.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,7 +116,13 @@ TEST(UpdateWizardReminder, DaysSinceTheLastQuery)
     ::setenv("TZ", "America/New_York", 1);
     tzset();
     const std::int64_t noon = 1766163600;  // 2025-12-19 12:00 in New York
-    struct Case { std::int64_t now, last; int interval; bool first; int days; const char* why; } cases[] = {
+    struct Case {
+        std::int64_t now, last;
+        int interval;
+        bool first;
+        int days;
+        const char* why;
+    } cases[] = {
         {noon, noon - 15 * 86400, 15, false, 15, "the interval reached"},
         {noon, noon - 14 * 86400, 15, false, -1, "not yet"},
         {noon, noon - 20 * 86400, 15, true, -1, "never on a first run"},
@@ -125,7 +131,8 @@ TEST(UpdateWizardReminder, DaysSinceTheLastQuery)
         {1773547200, 1773547200 - 3 * 86400, 3, false, 3, "across the change to summer time"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CUpdateWizardFeature::ReminderDays(c.now, c.last, c.interval, c.first), c.days) << c.why;
+        EXPECT_EQ(CUpdateWizardFeature::ReminderDays(c.now, c.last, c.interval, c.first), c.days)
+            << c.why;
 }
 
 TEST_F(WebFeatures, WizardCommandKeepsTheChosenServerAndDaysOnlyOnFinish)
@@ -167,7 +174,9 @@ TEST_F(WebFeatures, StopGoAndAlwaysOnTop)
     tick.SetStopped(false);
     tick.UpdateAutoState(frame->TickSettings());  // as an applied Updates page does
     ASSERT_TRUE(tick.UpdatesOn());
-    struct Case { bool stopped, stop, go; } cases[] = {{false, true, false}, {true, false, true}};
+    struct Case {
+        bool stopped, stop, go;
+    } cases[] = {{false, true, false}, {true, false, true}};
     for (const auto& c : cases) {
         tick.SetStopped(c.stopped);
         EXPECT_EQ(r.Query(ID_NETWORK_STOP).enabled, c.stop) << c.stopped;

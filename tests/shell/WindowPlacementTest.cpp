@@ -13,8 +13,8 @@ using namespace tickora;
 TEST(WindowPlacementTest, TenValuesRoundTripUnderTheirNames)
 {
     CMemorySettingsStore store;
-    const CWindowPlacementRecord rec{SW_SHOWMAXIMIZED, WPF_RESTORETOMAXIMIZED, -1, -2, -3, -4,
-                                     10, 20, 610, 420};
+    const CWindowPlacementRecord rec{
+        SW_SHOWMAXIMIZED, WPF_RESTORETOMAXIMIZED, -1, -2, -3, -4, 10, 20, 610, 420};
     SavePlacement(store, "Settings", rec);
     EXPECT_EQ(store.ReadInt("wp.showCmd"), 3);
     EXPECT_EQ(store.ReadInt("wp.flags"), 2);
@@ -54,8 +54,15 @@ TEST(WindowPlacementTest, RestoreAppliesPositionAndState)
 {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     CMemorySettingsStore store;
-    CWindowPlacementRecord rec{SW_SHOWMINIMIZED, WPF_RESTORETOMAXIMIZED, 0, 0, 0, 0,
-                               screen.left() + 10, screen.top() + 20, screen.left() + 310,
+    CWindowPlacementRecord rec{SW_SHOWMINIMIZED,
+                               WPF_RESTORETOMAXIMIZED,
+                               0,
+                               0,
+                               0,
+                               0,
+                               screen.left() + 10,
+                               screen.top() + 20,
+                               screen.left() + 310,
                                screen.top() + 220};
     SavePlacement(store, "Settings", rec);
 

@@ -39,7 +39,8 @@ TEST(WizardPictures, DISABLED_Screenshots)
     QTemporaryDir dir;
     QFile tips(dir.filePath("tips.txt"));
     ASSERT_TRUE(tips.open(QIODevice::WriteOnly));
-    tips.write("Click a column heading to sort the list by it; click it again to reverse the order.\n");
+    tips.write(
+        "Click a column heading to sort the list by it; click it again to reverse the order.\n");
     tips.close();
     CMemorySettingsStore store;
     CTipOfDayDlg tip(store, dir.filePath("tips.txt"));

@@ -20,17 +20,20 @@ public:
 
     int Lookup(const QString& host, Callback callback) override
     {
-        if (refuseToStart) return 0;
+        if (refuseToStart)
+            return 0;
         ++lookups;
         asked << host;
         const int id = ++m_nextId;
         m_live.insert(id);
-        if (neverAnswer) return id;
+        if (neverAnswer)
+            return id;
         auto it = names.find(host);
         const bool ok = it != names.end();
         const QHostAddress address = ok ? it->second : QHostAddress();
         QTimer::singleShot(0, this, [this, id, ok, address, callback] {
-            if (m_live.erase(id)) callback(ok, address);
+            if (m_live.erase(id))
+                callback(ok, address);
         });
         return id;
     }

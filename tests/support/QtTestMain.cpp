@@ -1,8 +1,8 @@
 // gtest main for the Qt test folders: one QApplication for the whole run.
 // The platform is forced offscreen so that tests never need a display.
 #include <QApplication>
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {

@@ -31,8 +31,10 @@ QByteArray HeaderOf(const QByteArray& head, const QByteArray& name)
     const QByteArray wanted = name.toLower();
     for (const QByteArray& line : head.split('\n')) {
         const qsizetype colon = line.indexOf(':');
-        if (colon <= 0) continue;
-        if (line.left(colon).trimmed().toLower() == wanted) return line.mid(colon + 1).trimmed();
+        if (colon <= 0)
+            continue;
+        if (line.left(colon).trimmed().toLower() == wanted)
+            return line.mid(colon + 1).trimmed();
     }
     return {};
 }
@@ -86,7 +88,8 @@ CTestQuoteServer::Reply CTestQuoteServer::FileReply(const QString& path)
     return reply;
 }
 
-CTestQuoteServer::Reply CTestQuoteServer::TextReply(const QByteArray& body, int status, const QByteArray& reason)
+CTestQuoteServer::Reply CTestQuoteServer::TextReply(const QByteArray& body, int status,
+                                                    const QByteArray& reason)
 {
     Reply reply;
     reply.body = body;
@@ -105,7 +108,8 @@ void CTestQuoteServer::OnNewConnection()
             m_pending.erase(socket);
             socket->deleteLater();
         });
-        if (resetAfterAcceptMs >= 0) ResetLater(socket, resetAfterAcceptMs);
+        if (resetAfterAcceptMs >= 0)
+            ResetLater(socket, resetAfterAcceptMs);
     }
 }
 
@@ -113,17 +117,20 @@ void CTestQuoteServer::ResetLater(QTcpSocket* socket, int ms)
 {
     // Linger 0 turns the close into a reset, as a crashed server would.
     linger lin{1, 0};
-    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &lin, sizeof lin);
+    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &lin,
+                 sizeof lin);
     QPointer<QTcpSocket> guard(socket);
     QTimer::singleShot(ms, socket, [guard] {
-        if (guard) guard->abort();
+        if (guard)
+            guard->abort();
     });
 }
 
 void CTestQuoteServer::OnReadyRead(QTcpSocket* socket)
 {
     auto it = m_pending.find(socket);
-    if (it == m_pending.end()) return;
+    if (it == m_pending.end())
+        return;
     QByteArray& data = it->second;
     const bool answered = data.startsWith('\0');  // a connection answers one request only
     if (answered) {
@@ -133,10 +140,12 @@ void CTestQuoteServer::OnReadyRead(QTcpSocket* socket)
     data += socket->readAll();
     qsizetype bodyStart = 0;
     const qsizetype end = FindRequestHeaderEnd(data, &bodyStart);
-    if (end < 0) return;
+    if (end < 0)
+        return;
     const QByteArray head = data.left(end);
     const qsizetype length = HeaderOf(head, "Content-Length").toLongLong();
-    if (data.size() - bodyStart < length) return;
+    if (data.size() - bodyStart < length)
+        return;
 
     Request request;
     request.raw = data.left(bodyStart + length);
@@ -152,7 +161,8 @@ void CTestQuoteServer::OnReadyRead(QTcpSocket* socket)
 
 CTestQuoteServer::Reply CTestQuoteServer::Choose(const Request& request) const
 {
-    if (handler) return handler(request);
+    if (handler)
+        return handler(request);
     QByteArray path = request.target;
     if (path.startsWith("http://")) {
         const qsizetype slash = path.indexOf('/', 7);
@@ -172,7 +182,8 @@ CTestQuoteServer::Reply CTestQuoteServer::Choose(const Request& request) const
 void CTestQuoteServer::Answer(QTcpSocket* socket, const Request& request)
 {
     const Reply reply = Choose(request);
-    if (reply.behaviour == Behaviour::kNeverAnswer) return;
+    if (reply.behaviour == Behaviour::kNeverAnswer)
+        return;
     if (reply.behaviour == Behaviour::kCloseAtOnce) {
         socket->disconnectFromHost();
         return;
@@ -185,15 +196,18 @@ void CTestQuoteServer::Answer(QTcpSocket* socket, const Request& request)
         out = reply.body;
     } else {
         QByteArray body = reply.body;
-        if (reply.behaviour == Behaviour::kOversize) body = QByteArray(reply.oversizeBytes, 'x');
+        if (reply.behaviour == Behaviour::kOversize)
+            body = QByteArray(reply.oversizeBytes, 'x');
         out = "HTTP/1.0 " + QByteArray::number(reply.status) + " " + reply.reason + "\r\n";
         out += "Server: TestQuoteServer\r\n";
-        for (const QByteArray& line : reply.headers) out += line + "\r\n";
+        for (const QByteArray& line : reply.headers)
+            out += line + "\r\n";
         if (reply.contentLength || reply.behaviour == Behaviour::kKeepOpen ||
             reply.behaviour == Behaviour::kResetMidBody)
             out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
         out += "\r\n" + body;
-        if (reply.behaviour == Behaviour::kResetMidBody) out.chop(body.size() - body.size() / 2);
+        if (reply.behaviour == Behaviour::kResetMidBody)
+            out.chop(body.size() - body.size() / 2);
     }
 
     switch (reply.behaviour) {

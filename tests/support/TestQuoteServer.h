@@ -62,7 +62,10 @@ public:
     // Answers by handler when set, else by the route whose path prefix matches the request's
     // path (longest first), else the default reply.
     std::function<Reply(const Request&)> handler;
-    void SetRoute(const QByteArray& pathPrefix, const Reply& reply) { m_routes[pathPrefix] = reply; }
+    void SetRoute(const QByteArray& pathPrefix, const Reply& reply)
+    {
+        m_routes[pathPrefix] = reply;
+    }
     void SetDefaultReply(const Reply& reply) { m_default = reply; }
     // When 0 or more: every connection is reset (TCP RST) this many milliseconds after it is
     // accepted, whether a request came or not, as a server that crashes on connect.
@@ -71,7 +74,8 @@ public:
     // A reply from a fixture file: a file that starts with "HTTP/" is sent byte for byte, any
     // other file becomes the body of a 200 answer.
     static Reply FileReply(const QString& path);
-    static Reply TextReply(const QByteArray& body, int status = 200, const QByteArray& reason = "OK");
+    static Reply TextReply(const QByteArray& body, int status = 200,
+                           const QByteArray& reason = "OK");
 
     const QList<Request>& Requests() const { return m_requests; }
     int ConnectionCount() const { return m_connections; }

@@ -220,9 +220,7 @@ TEST_F(SymbolSheet, HistoryNamesPassTheSanitiser)
     for (const Case& c : cases) {
         warnings.clear();
         msft->m_strIntradayFile.clear();
-        sheetCtx.portfolio.host.warn = [this](const QString& t) {
-            warnings.push_back(ToAnsi(t));
-        };
+        sheetCtx.portfolio.host.warn = [this](const QString& t) { warnings.push_back(ToAnsi(t)); };
         CSymPropertySheet sheet(sheetCtx, QStringLiteral("Properties"));
         sheet.m_selection = {msft};
         sheet.Prepare();
@@ -236,8 +234,8 @@ TEST_F(SymbolSheet, HistoryNamesPassTheSanitiser)
             EXPECT_EQ(msft->m_strIntradayFile, ToAnsi(c.name));
         } else {
             ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_EQ(warnings[0], c.name.isEmpty() ? "Enter filename"
-                                                    : "Invalid character(s) in filename");
+            EXPECT_EQ(warnings[0],
+                      c.name.isEmpty() ? "Enter filename" : "Invalid character(s) in filename");
         }
     }
 }

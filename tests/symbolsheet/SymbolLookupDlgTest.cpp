@@ -96,10 +96,10 @@ TEST_F(LookupTest, ThreeServicesKeySetsGetAndPost)
     EXPECT_FALSE(dlg->StopButton()->isEnabled());
 
     // Yahoo!: a GET of the form, the company as one value.
-    server.SetDefaultReply(CTestQuoteServer::TextReply(
-        "<a href=\"/quotes?symbols=T&d=t\">T</a>\n AT&amp;T Corp \n"
-        "<a href=\"/quotes?symbols=TX&d=t\">TX</a>\nText<ron\n"
-        "<a href=\"/quotes?symbols=MORE&d=t\">more</a>\n"));
+    server.SetDefaultReply(
+        CTestQuoteServer::TextReply("<a href=\"/quotes?symbols=T&d=t\">T</a>\n AT&amp;T Corp \n"
+                                    "<a href=\"/quotes?symbols=TX&d=t\">TX</a>\nText<ron\n"
+                                    "<a href=\"/quotes?symbols=MORE&d=t\">more</a>\n"));
     QTest::keyClicks(dlg->CompanyEdit(), "AT&T Corp");
     ASSERT_TRUE(Press(*dlg, dlg->LookupButton()));
     ASSERT_EQ(server.Requests().size(), 1);
@@ -147,10 +147,10 @@ TEST_F(LookupTest, TwoPagesLinkedBothWaysAndAdd)
     yahoo->SetParam("LpruT", "\"");
     server.handler = [](const CTestQuoteServer::Request& r) {
         if (r.target.contains("b=20"))
-            return CTestQuoteServer::TextReply(
-                "<a href=\"/quotes?symbols=IBM2&\">\nIBM Two\n<a href=\"/lookup?SEARCH=ibm%20co&b=0\">Prev</a>\n");
-        return CTestQuoteServer::TextReply(
-            "<a href=\"/quotes?symbols=IBM&\">\nIBM One\n<a href=\"/lookup?SEARCH=ibm%20co&b=20\">Next</a>\n");
+            return CTestQuoteServer::TextReply("<a href=\"/quotes?symbols=IBM2&\">\nIBM Two\n<a "
+                                               "href=\"/lookup?SEARCH=ibm%20co&b=0\">Prev</a>\n");
+        return CTestQuoteServer::TextReply("<a href=\"/quotes?symbols=IBM&\">\nIBM One\n<a "
+                                           "href=\"/lookup?SEARCH=ibm%20co&b=20\">Next</a>\n");
     };
     auto dlg = Open();
     QTest::keyClicks(dlg->CompanyEdit(), "ibm co");
@@ -203,7 +203,8 @@ TEST_F(LookupTest, StopAnd401PromptRepeat)
     server.handler = [](const CTestQuoteServer::Request& r) {
         if (r.Header("Authorization").isEmpty())
             return CTestQuoteServer::TextReply("no", 401, "Unauthorized");
-        return CTestQuoteServer::TextReply("<a href=\"/quotes?symbols=OK&\">\nOk\n<a href=\"/quotes?symbols=NO&\">\n");
+        return CTestQuoteServer::TextReply(
+            "<a href=\"/quotes?symbols=OK&\">\nOk\n<a href=\"/quotes?symbols=NO&\">\n");
     };
     ASSERT_TRUE(WaitUntil([&] {
         static bool pressed = false;

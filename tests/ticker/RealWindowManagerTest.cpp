@@ -43,22 +43,22 @@ std::vector<int> Numbers(const QString& text)
 QRect WorkArea()
 {
     const auto n = Numbers(RunTool(QStringLiteral("xprop"),
-                               {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
+                                   {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")}));
     return n.size() >= 4 ? QRect(n[0], n[1], n[2], n[3]) : QRect();
 }
 
 QString WindowProperty(WId id, const char* name)
 {
     return RunTool(QStringLiteral("xprop"),
-               {QStringLiteral("-id"), QString::number(id), QString::fromLatin1(name)});
+                   {QStringLiteral("-id"), QString::number(id), QString::fromLatin1(name)});
 }
 
 // Where the X server has the window.
 QRect ServerGeometry(WId id)
 {
     const QString out =
-        RunTool(QStringLiteral("xdotool"),
-            {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), QString::number(id)});
+        RunTool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                            QStringLiteral("--shell"), QString::number(id)});
     int x = 0, y = 0, w = 0, h = 0;
     for (const QString& line : out.split('\n')) {
         const auto kv = line.split('=');
@@ -80,7 +80,7 @@ QRect ServerGeometry(WId id)
 void MovePointer(int x, int y)
 {
     RunTool(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+            {QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
 }
 
 class RealWindowManager : public ::testing::Test {
@@ -121,8 +121,10 @@ TEST_F(RealWindowManager, DISABLED_DockedBarReservesItsEdge)
     EXPECT_TRUE(WindowProperty(id, "_NET_WM_WINDOW_TYPE").contains("_NET_WM_WINDOW_TYPE_DOCK"));
     EXPECT_TRUE(WaitUntil(
         [&] { return WindowProperty(id, "_NET_WM_STATE").contains("_NET_WM_STATE_ABOVE"); }));
-    EXPECT_TRUE(WaitUntil([&] { return ServerGeometry(id) == QRect(0, 0, screen.width(), thickness); }))
-        << ServerGeometry(id).y() << " " << ServerGeometry(id).height();
+    EXPECT_TRUE(WaitUntil([&] {
+        return ServerGeometry(id) == QRect(0, 0, screen.width(), thickness);
+    })) << ServerGeometry(id).y()
+        << " " << ServerGeometry(id).height();
 
     // A maximised window stays below the bar.
     QWidget other;
@@ -140,9 +142,10 @@ TEST_F(RealWindowManager, DISABLED_DockedBarReservesItsEdge)
     ASSERT_TRUE(WaitUntil([&] {
         const QRect w = WorkArea();
         return w.top() == 0 && w.height() == screen.height() - s.dockSize[BAR_EDGE_BOTTOM];
-    })) << WorkArea().top() << " " << WorkArea().height();
-    EXPECT_TRUE(WaitUntil(
-        [&] { return ServerGeometry(bar->winId()).bottom() == screen.bottom(); }));
+    })) << WorkArea().top()
+        << " " << WorkArea().height();
+    EXPECT_TRUE(
+        WaitUntil([&] { return ServerGeometry(bar->winId()).bottom() == screen.bottom(); }));
 
     // Floating: nothing reserved any more.
     s = bar->BarData();
@@ -177,9 +180,9 @@ TEST_F(RealWindowManager, DISABLED_AutoHiddenBarSlidesInAtTheEdge)
     ASSERT_TRUE(WaitUntil([&] { return ServerGeometry(bar->winId()).top() == 2 - h; }))
         << ServerGeometry(bar->winId()).top();
     EXPECT_TRUE(WaitUntil([&] { return WorkArea() == screen; }));
-    const auto holders = Numbers(RunTool(QStringLiteral("xprop"),
-                                     {QStringLiteral("-root"),
-                                      QStringLiteral("_TICKORA_AUTOHIDE_BARS")}));
+    const auto holders =
+        Numbers(RunTool(QStringLiteral("xprop"),
+                        {QStringLiteral("-root"), QStringLiteral("_TICKORA_AUTOHIDE_BARS")}));
     ASSERT_EQ(holders.size(), 4u);
     EXPECT_EQ(static_cast<WId>(static_cast<unsigned>(holders[BAR_EDGE_TOP])), bar->winId());
 

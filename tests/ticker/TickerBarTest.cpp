@@ -2,8 +2,8 @@
 // placement (a damaged value gives the default), auto-hide held by another bar, pacing from
 // clamped settings, the link menu, the right-click menu, drawing a frame, and the commands
 // that show, hide and feed it.
-#include "quotes/NewsQuery.h"
 #include "ticker/TickerBar.h"
+#include "quotes/NewsQuery.h"
 #include "ticker/TickerCommands.h"
 
 #include "FakeDesktopBars.h"
@@ -192,8 +192,9 @@ TEST_F(TickerBarTest, OnlyWebLinksAreListedAndOpenedAsTheyAre)
     ctx.openUrl = [&](const std::string& url) { opened.push_back(url); };
     ctx.links = [] {
         return std::vector<std::string>{
-            "Home,http://h.example/", "No comma", "Script,javascript:alert(1)",
-            "Files,file:///etc/passwd", "Cmd,https://x.example/;rm -rf ~", "Secure,HTTPS://s.example/a?b=c,d"};
+            "Home,http://h.example/",          "No comma",
+            "Script,javascript:alert(1)",      "Files,file:///etc/passwd",
+            "Cmd,https://x.example/;rm -rf ~", "Secure,HTTPS://s.example/a?b=c,d"};
     };
     auto bar = MakeBar();
     ASSERT_EQ(bar->Links().size(), 2u);

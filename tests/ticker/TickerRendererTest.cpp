@@ -38,7 +38,8 @@ protected:
         for (int y = std::max(0, r.top()); y <= std::min(img.height() - 1, r.bottom()); ++y) {
             for (int x = std::max(0, r.left()); x <= std::min(img.width() - 1, r.right()); ++x) {
                 const QRgb p = img.pixel(x, y);
-                n += std::abs(qRed(p) - want.red()) < 64 && std::abs(qGreen(p) - want.green()) < 64 &&
+                n += std::abs(qRed(p) - want.red()) < 64 &&
+                     std::abs(qGreen(p) - want.green()) < 64 &&
                      std::abs(qBlue(p) - want.blue()) < 64;
             }
         }
@@ -74,8 +75,7 @@ TEST_F(TickerRendererTest, FractionIsDrawnSmallAndStackedAfterThePrice)
     const int px = col + 2 + priceW;
     const int numH = small.height();
     const QRect numArea(px, 0, sw("1"), numH / 2);
-    const QRect denArea(px + sw("1"), numH / 2 + numH / 2,
-                        width - px, height);
+    const QRect denArea(px + sw("1"), numH / 2 + numH / 2, width - px, height);
     EXPECT_GT(Count(img, numArea, settings.m_clrTickerOld), 0);
     EXPECT_GT(Count(img, denArea, settings.m_clrTickerOld), 0);
 
@@ -103,8 +103,7 @@ TEST_F(TickerRendererTest, ChangeColourFollowsItsSignAndNewQuotesShowNew)
         s.m_dChange = c.change;
         const QImage img = Render(s);
         const QFontMetrics small(renderer.SmallFont());
-        const QRect changeArea(0, small.height(), renderer.SmallWidth("+0.5000"),
-                               small.height());
+        const QRect changeArea(0, small.height(), renderer.SmallWidth("+0.5000"), small.height());
         EXPECT_GT(Count(img, changeArea, c.want), 0) << c.why;
         for (COLORREF other : {settings.m_clrTickerMinus, settings.m_clrTickerPlus}) {
             if (other != c.want) {
@@ -131,8 +130,8 @@ TEST_F(TickerRendererTest, AlertBackgroundAndPlainText)
     // font's own measure of those characters.
     const QFontMetrics small(renderer.SmallFont());
     const QFontMetrics main(renderer.MainFont());
-    EXPECT_NEAR(width, small.horizontalAdvance("<b>A&amp;B</b>") +
-                           main.horizontalAdvance("3.0000") + 1, 2);
+    EXPECT_NEAR(
+        width, small.horizontalAdvance("<b>A&amp;B</b>") + main.horizontalAdvance("3.0000") + 1, 2);
     EXPECT_GT(renderer.SmallWidth("<b>A&amp;B</b>"), renderer.SmallWidth("A&B") * 2);
     s.m_bAlert = false;
     const QImage calm = Render(s);
@@ -145,8 +144,8 @@ TEST_F(TickerRendererTest, FontsFollowTheSettings)
     settings.m_nTickerFontSize = 12;
     renderer.MakeFonts(settings, 96);
     EXPECT_EQ(renderer.MainFont().pixelSize(), 16);
-    EXPECT_EQ(renderer.SmallFont().pixelSize(), 12);   // 9 points
-    EXPECT_EQ(renderer.StatusFont().pixelSize(), 8);   // 6 points
+    EXPECT_EQ(renderer.SmallFont().pixelSize(), 12);  // 9 points
+    EXPECT_EQ(renderer.StatusFont().pixelSize(), 8);  // 6 points
     settings.m_nTickerFontSize = 8;
     settings.m_bTickerFontItalic = true;
     settings.m_nTickerFontWeight = 700;

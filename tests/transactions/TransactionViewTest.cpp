@@ -107,8 +107,7 @@ struct Harness {
     {
         std::vector<std::string> out;
         for (int r = 0; r < view->RowCount(); ++r)
-            out.push_back(
-                (Cell(r, TRANSCOL_SYMBOL) + ':' + Cell(r, TRANSCOL_TYPE)).toStdString());
+            out.push_back((Cell(r, TRANSCOL_SYMBOL) + ':' + Cell(r, TRANSCOL_TYPE)).toStdString());
         return out;
     }
     std::vector<int> ColumnIds() const
@@ -197,8 +196,8 @@ TEST(TransactionView, SortsByEveryKindTogglesAndMarksTheDocument)
 {
     Harness h;
     h.Add(kJan2, "ibm", TRANS_BUY, 10, 0, 100);
-    h.Add(kJan2 + kDay, "IBM", TRANS_SELL, 10, 100, 90);   // -100, -10 %
-    h.Add(kJan2 + 2 * kDay, "IBM", TRANS_SPLIT, 2, 0, 0);  // no basis: 0 %
+    h.Add(kJan2 + kDay, "IBM", TRANS_SELL, 10, 100, 90);     // -100, -10 %
+    h.Add(kJan2 + 2 * kDay, "IBM", TRANS_SPLIT, 2, 0, 0);    // no basis: 0 %
     h.Add(kJan2 + 3 * kDay, "AAA", TRANS_SELL, 10, 10, 12);  // +20, +20 %
     h.Open();
     CColumnProfile* prof = h.view->Profile();
@@ -418,15 +417,15 @@ TEST(TransactionView, PrintsItsRowsToPdf)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("t.pdf")));
     const CItemModelPrintSource source(*h.view->ListModel());
-    ASSERT_TRUE(CListPrintService::PrintAll(printer, source,
-                                            {QStringLiteral("t.stk"), QStringLiteral("now"),
-                                             QStringLiteral("Tickora v2.21")}));
+    ASSERT_TRUE(CListPrintService::PrintAll(
+        printer, source,
+        {QStringLiteral("t.stk"), QStringLiteral("now"), QStringLiteral("Tickora v2.21")}));
     const auto pages = PdfPageTexts(printer.outputFileName());
     ASSERT_TRUE(pages);
     ASSERT_GE(pages->size(), 2);
     for (int p = 0; p < pages->size(); ++p) {
-        EXPECT_TRUE((*pages)[p].contains(
-            QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages->size())));
+        EXPECT_TRUE(
+            (*pages)[p].contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages->size())));
         EXPECT_TRUE((*pages)[p].contains(QStringLiteral("Commission")));
     }
     EXPECT_TRUE((*pages)[0].contains(QStringLiteral("01/02/26")));

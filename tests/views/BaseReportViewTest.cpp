@@ -3,6 +3,7 @@
 // columns follow the profile and its drags, the sort menu and the selection hint.
 #include "views/BaseReportView.h"
 
+#include "controls/SortHeaderCtrl.h"
 #include "model/DocumentFile.h"
 #include "model/FieldIds.h"
 #include "model/Hints.h"
@@ -12,11 +13,10 @@
 #include "model/Transaction.h"
 #include "res/CommandIds.h"
 #include "views/SymbolListModel.h"
-#include "controls/SortHeaderCtrl.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QHeaderView>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -162,10 +162,9 @@ void DragCaption(QHeaderView* header, int nFrom, int nTo)
         QApplication::sendEvent(header->viewport(), &e);
     };
     const int from = header->sectionViewportPosition(nFrom) + header->sectionSize(nFrom) / 2;
-    const int to = nTo < header->count()
-                       ? header->sectionViewportPosition(nTo) + 2
-                       : header->sectionViewportPosition(header->count() - 1) +
-                             header->sectionSize(header->count() - 1) + 5;
+    const int to = nTo < header->count() ? header->sectionViewportPosition(nTo) + 2
+                                         : header->sectionViewportPosition(header->count() - 1) +
+                                               header->sectionSize(header->count() - 1) + 5;
     send(QEvent::MouseButtonPress, from, Qt::LeftButton);
     send(QEvent::MouseMove, (from + to) / 2 == from ? from + 6 : (from + to) / 2, Qt::LeftButton);
     send(QEvent::MouseMove, to, Qt::LeftButton);
@@ -194,9 +193,9 @@ TEST(ReportViewRows, FollowAddUpdateAndDelete)
 
     b->m_dLast = 12.5;
     h.doc.UpdateAllViews(nullptr, HINT_SYMBOL_PRICE, b);
-    EXPECT_EQ(h.Cell(b, FIELD_PRICE).toStdString(),
-              b->GetFieldText(FIELD_PRICE, false,
-                              CDisplayFormat::FromSettings(h.settings, h.doc.Now())));
+    EXPECT_EQ(
+        h.Cell(b, FIELD_PRICE).toStdString(),
+        b->GetFieldText(FIELD_PRICE, false, CDisplayFormat::FromSettings(h.settings, h.doc.Now())));
     EXPECT_EQ(h.Cell(b, FIELD_PRICE), QStringLiteral("12.5000"));
 
     ASSERT_TRUE(h.doc.DeleteSymbol(c, false));
@@ -218,8 +217,7 @@ TEST(ReportViewRows, RebuildHintsEmptyAndRefill)
     h.Add("BBB");
     h.Open();
     int choicesChanged = 0;
-    QObject::connect(h.view.get(), &CBaseReportView::viewChoicesChanged,
-                     [&] { ++choicesChanged; });
+    QObject::connect(h.view.get(), &CBaseReportView::viewChoicesChanged, [&] { ++choicesChanged; });
 
     h.doc.SetModifiedFlag(false);
     h.ticker.log.clear();
@@ -406,7 +404,10 @@ TEST(ReportViewSort, OrdersByFieldAndWritesTheDocumentOrder)
             Time64 updated;
         } rows[] = {{"msft", 30, "Microsoft", 300},
                     {"IBM", 120, "Ibm", 100},
-                    {"aapl", 30, "\xC9" "clair", 300},
+                    {"aapl", 30,
+                     "\xC9"
+                     "clair",
+                     300},
                     {"Zeta", 5, "Acme", 200}};
         for (const auto& r : rows) {
             CStockInfo* s = h.Add(r.sym, r.last);
@@ -603,8 +604,8 @@ TEST(ReportViewTotals, CopiedTextIsTheShownText)
     h.Add("@CASH", 1000);
     h.settings.m_bShowZero = true;
     h.Open();
-    for (int f : {FIELD_PERCENT_CHANGE, FIELD_TOTAL_BASIS, FIELD_TOTAL_COMMISSION,
-                  FIELD_TOTAL_COST, FIELD_CURRENT_VALUE, FIELD_GAIN, FIELD_PERCENT_GAIN})
+    for (int f : {FIELD_PERCENT_CHANGE, FIELD_TOTAL_BASIS, FIELD_TOTAL_COMMISSION, FIELD_TOTAL_COST,
+                  FIELD_CURRENT_VALUE, FIELD_GAIN, FIELD_PERCENT_GAIN})
         h.ShowField(f);
     h.view->ApplyColumnProfile();
     const int row = h.view->FindSymbolRow(nullptr);

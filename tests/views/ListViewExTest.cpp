@@ -4,11 +4,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -148,8 +148,11 @@ TEST_F(ListViewExFixture, SettingsChangeTheStylesAndReportChanges)
     EXPECT_FALSE(view.SetFullRowSel(true)) << "setting the same style again is no change";
     EXPECT_TRUE(view.GetFullRowSel());
 
-    struct { int grid; bool on; bool solid; } cases[] = {{0, false, false}, {1, true, false},
-                                                          {2, true, true}};
+    struct {
+        int grid;
+        bool on;
+        bool solid;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, true, true}};
     for (const auto& c : cases) {
         view.ApplyGridSetting(c.grid);
         EXPECT_EQ(view.GetGridLines(), c.on) << c.grid;
@@ -204,7 +207,8 @@ TEST_F(ListViewExFixture, TitleTipForCutTextsOnlyAfterTheyAreSwitchedOn)
         return shown;
     };
     // Column 0 exactly as wide as "r5c0" and the label offset: whole without row images.
-    view.header()->resizeSection(0, view.fontMetrics().horizontalAdvance(QStringLiteral("r5c0")) + 4);
+    view.header()->resizeSection(0,
+                                 view.fontMetrics().horizontalAdvance(QStringLiteral("r5c0")) + 4);
     view.header()->resizeSection(1, 20);
     EXPECT_EQ(hover(5, 1), QString()) << "title tips start off";
     view.SetTitleTips(true);

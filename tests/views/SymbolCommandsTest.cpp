@@ -155,11 +155,11 @@ TEST_F(SymbolCommandsTest, EnablingTable)
     Hold(ibm, 10, 5);
     Open();
     busy->m_bRequestPending = true;
-    const unsigned ids[] = {ID_SYMBOL_UPDATESELECTED, ID_SYMBOL_DELETE,  ID_SYMBOL_RENAME,
+    const unsigned ids[] = {ID_SYMBOL_UPDATESELECTED, ID_SYMBOL_DELETE,   ID_SYMBOL_RENAME,
                             ID_SYMBOL_ENTERPURCHASE,  ID_SYMBOL_SETVALUE, ID_SYMBOL_CATEGORIES,
                             ID_SYMBOL_PROPERTIES,     ID_EDIT_COPY,       ID_EDIT_CUT,
                             ID_SYMBOL_GETHISTORY};
-    const char* names[] = {"UpdSel", "Del",  "Ren", "Buy", "SetV",
+    const char* names[] = {"UpdSel", "Del",  "Ren",  "Buy", "SetV",
                            "Cat",    "Prop", "Copy", "Cut", "Hist"};
     struct Case {
         const char* situation;
@@ -169,15 +169,27 @@ TEST_F(SymbolCommandsTest, EnablingTable)
         std::set<std::string> enabled;
     } cases[] = {
         {"nothing", {}, false, false, {}},
-        {"a symbol", {ibm}, false, false,
+        {"a symbol",
+         {ibm},
+         false,
+         false,
          {"UpdSel", "Del", "Ren", "Buy", "SetV", "Cat", "Prop", "Copy", "Cut", "Hist"}},
-        {"a symbol, request running", {ibm}, false, true,
+        {"a symbol, request running",
+         {ibm},
+         false,
+         true,
          {"UpdSel", "Ren", "Buy", "SetV", "Cat", "Prop", "Copy", "Cut", "Hist"}},
         {"cash", {cash}, false, false, {"Del", "Ren", "SetV", "Cat", "Copy", "Cut"}},
-        {"an index", {index}, false, false,
+        {"an index",
+         {index},
+         false,
+         false,
          {"UpdSel", "Del", "Ren", "SetV", "Cat", "Prop", "Copy", "Cut", "Hist"}},
         {"busy", {busy}, false, false, {"Del", "Buy", "SetV", "Cat", "Copy", "Hist"}},
-        {"two with cash", {ibm, cash}, false, false,
+        {"two with cash",
+         {ibm, cash},
+         false,
+         false,
          {"UpdSel", "Del", "Cat", "Prop", "Copy", "Cut"}},
         {"the TOTAL row", {}, true, false, {"Del", "Copy", "Cut"}},
     };
@@ -372,8 +384,8 @@ TEST_F(SymbolCommandsTest, PasteEveryLineEndAndCopyRowsAndTotal)
     Select({ibm, doc.GetSymbol(doc.FindSymbol("AAA"))});
     const std::string text = commands->CopyText();
     const auto firstLine = text.substr(0, text.find("\r\n"));
-    EXPECT_EQ(firstLine.substr(0, 4), view->GetSelectedRows().front() ==
-                                              view->FindSymbolRow(ibm) ? "IBM\t" : "AAA\t");
+    EXPECT_EQ(firstLine.substr(0, 4),
+              view->GetSelectedRows().front() == view->FindSymbolRow(ibm) ? "IBM\t" : "AAA\t");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2);
     // Nothing selected: the clipboard stays as it was.
     view->clearSelection();

@@ -66,17 +66,16 @@ TEST(SymbolListPrinting, EveryColumnAcrossAndEverySymbolOnItsPage)
     out.setOutputFormat(QPrinter::PdfFormat);
     out.setOutputFileName(dir.filePath(QStringLiteral("out.pdf")));
     out.setPageSize(QPageSize(QPageSize::Letter));
-    ASSERT_TRUE(CListPrintService::PrintAll(
-        out, source,
-        {QStringLiteral("Untitled"), QStringLiteral("Mon Jun 03, 2024   12:00"),
-         QStringLiteral("Tickora v2.21")}));
+    ASSERT_TRUE(CListPrintService::PrintAll(out, source,
+                                            {QStringLiteral("Untitled"),
+                                             QStringLiteral("Mon Jun 03, 2024   12:00"),
+                                             QStringLiteral("Tickora v2.21")}));
     const auto pages = PdfPageTexts(out.outputFileName());
     ASSERT_TRUE(pages) << "pdftotext (poppler-utils) is needed";
     ASSERT_EQ(pages->size(), layout.PageCount());
     for (int p = 1; p <= layout.PageCount(); ++p) {
         const QString& text = (*pages)[p - 1];
-        EXPECT_TRUE(
-            text.contains(QStringLiteral("Page %1 of %2").arg(p).arg(layout.PageCount())));
+        EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %2").arg(p).arg(layout.PageCount())));
         EXPECT_TRUE(text.contains(QStringLiteral("Untitled")));
         EXPECT_TRUE(text.contains(QStringLiteral("Tickora v2.21")));
         const auto [across, down] = layout.PagePosition(p);

@@ -25,7 +25,7 @@ namespace {
 QString Out(const char* name)
 {
     return QString::fromLocal8Bit(qgetenv("TICKORA_SCREENSHOT_DIR")) + QLatin1Char('/') +
-        QLatin1String(name);
+           QLatin1String(name);
 }
 
 QPixmap Grab(const QRect& area)

@@ -58,7 +58,8 @@ struct Fixture : ::testing::Test {
     static void CancelLater(QDialog* dlg, int ms)
     {
         QTimer::singleShot(ms, dlg, [dlg] {
-            if (dlg->isVisible()) dlg->reject();
+            if (dlg->isVisible())
+                dlg->reject();
         });
     }
 };
@@ -86,7 +87,10 @@ TEST_F(Fixture, VersionQueryPostsTheFormAndEndsOnAnAnswer)
 
 TEST_F(Fixture, VersionQueryStaysOpenWithWhatWentWrong)
 {
-    struct Case { Reply reply; QString status; } cases[] = {
+    struct Case {
+        Reply reply;
+        QString status;
+    } cases[] = {
         {Text("Error: the server is busy\n"), "Error: the server is busy"},
         {Text("Not here", 404, "Not Found"), "Verdigon not found on server"},
         {Text("Message: nothing useful\n"), "Idle"},
@@ -111,7 +115,8 @@ TEST_F(Fixture, AProxyChallengeRetriesWithOneCredentialsLine)
 {
     int n = 0;
     server.handler = [&](const CTestQuoteServer::Request&) {
-        return ++n == 1 ? Text("", 407, "Proxy Authentication Required") : Text("ReleaseVersion: 02218000\n");
+        return ++n == 1 ? Text("", 407, "Proxy Authentication Required")
+                        : Text("ReleaseVersion: 02218000\n");
     };
     credentials = "b2xkOm9sZA==";  // stale ones go out first, then the new ones, never both
     CVersionInfoDlg dlg(ctx);
@@ -222,8 +227,9 @@ TEST_F(Fixture, WizardInstallsOnlyACheckedNewerServerParametersFile)
     damaged[8] ^= 1;
     for (const std::string& image : {damaged, good}) {
         server.ClearRequests();
-        server.SetRoute("/cgi-bin", Text("ReleaseVersion: 02218000\nDatVersion: 02219000\nDatURL: " +
-                                         QByteArray::fromStdString(Url("/tkr.dat")) + "\n"));
+        server.SetRoute("/cgi-bin",
+                        Text("ReleaseVersion: 02218000\nDatVersion: 02219000\nDatURL: " +
+                             QByteArray::fromStdString(Url("/tkr.dat")) + "\n"));
         server.SetRoute("/tkr.dat", Text(QByteArray::fromStdString(image)));
         std::vector<std::pair<std::string, bool>> messages;
         CUpdateWizardContext wctx;
@@ -244,8 +250,10 @@ TEST_F(Fixture, WizardInstallsOnlyACheckedNewerServerParametersFile)
         EXPECT_EQ(messages[0].second, !ok) << messages[0].first;
         EXPECT_EQ(std::filesystem::exists(dir.filePath("tkr.dat").toStdString()), ok);
         if (ok) {
-            EXPECT_EQ(messages[0].first.rfind("The Server Parameters file has been successfully", 0), 0u);
-            EXPECT_EQ(ReadServerParamsFile(dir.filePath("tkr.dat").toStdString()).nVersion, 2219000);
+            EXPECT_EQ(
+                messages[0].first.rfind("The Server Parameters file has been successfully", 0), 0u);
+            EXPECT_EQ(ReadServerParamsFile(dir.filePath("tkr.dat").toStdString()).nVersion,
+                      2219000);
         }
         wizard.reject();
     }
@@ -279,6 +287,7 @@ TEST_F(Fixture, WizardFailedQueryAsksAgainWhenThePageIsShownAgain)
     wizard.next();
     ASSERT_TRUE(WaitUntil([&] { return wizard.Page1()->Queried(); }));
     EXPECT_EQ(server.Requests().size(), 2);
-    EXPECT_TRUE(wizard.Page1()->Results()->text().startsWith("This copy of Tickora is up to date."));
+    EXPECT_TRUE(
+        wizard.Page1()->Results()->text().startsWith("This copy of Tickora is up to date."));
     wizard.reject();
 }

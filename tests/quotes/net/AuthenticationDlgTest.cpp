@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTimer>
 #include <QLineEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace tickora;
@@ -16,7 +16,9 @@ namespace {
 
 TEST(AuthenticationDlg, PrefillsFromCredentials)
 {
-    struct Case { std::string credentials, user, password, why; } cases[] = {
+    struct Case {
+        std::string credentials, user, password, why;
+    } cases[] = {
         {Base64Encode("joe:pa:ss:word"), "joe", "pa:ss:word", "user ends at the first colon"},
         {Base64Encode("nocolon"), "", "", "no colon fills neither"},
         {"***not base64***", "", "", "undecodable fills neither"},
@@ -34,7 +36,13 @@ TEST(AuthenticationDlg, PrefillsFromCredentials)
 
 TEST(AuthenticationDlg, OkNeedsBothFieldsUnlessClearingIsAllowed)
 {
-    struct Case { const char* user; const char* password; bool allowClearing; bool accepted; std::string result, why; } cases[] = {
+    struct Case {
+        const char* user;
+        const char* password;
+        bool allowClearing;
+        bool accepted;
+        std::string result, why;
+    } cases[] = {
         {"u", "p", false, true, Base64Encode("u:p"), "both fields"},
         {"u", "", false, false, "keep", "password missing: stays open"},
         {"", "p", false, false, "keep", "user missing: stays open"},
@@ -71,7 +79,8 @@ TEST(AuthenticationDlg, RealmAndCaptionAreShownAsGiven)
     dlg.m_strCaption = "Proxy server";
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.PromptLabel()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(dlg.PromptLabel()->text(), QString("Enter authentication for <b>evil</b><img src=x>:"));
+    EXPECT_EQ(dlg.PromptLabel()->text(),
+              QString("Enter authentication for <b>evil</b><img src=x>:"));
     EXPECT_EQ(dlg.windowTitle(), QString("Proxy server"));
 
     CAuthenticationDlg plain;

@@ -70,18 +70,26 @@ TEST(QuoteClient, FetchesAPageAndReportsEveryStep)
     ASSERT_TRUE(f.scheduler.DispatchNextUpdate());
     ASSERT_TRUE(f.Idle());
     ASSERT_EQ(f.server.Requests().size(), 1);
-    const QByteArray expected = "GET /quotes?SYMBOLS=IBM&detailed=t HTTP/1.0\r\n"
-                                "User-Agent: Mozilla/2.0 (compatible; TKR/1.0.0; Linux)\r\nAccept: */*\r\n\r\n";
+    const QByteArray expected =
+        "GET /quotes?SYMBOLS=IBM&detailed=t HTTP/1.0\r\n"
+        "User-Agent: Mozilla/2.0 (compatible; TKR/1.0.0; Linux)\r\nAccept: */*\r\n\r\n";
     EXPECT_EQ(f.server.Requests()[0].raw, expected);
     EXPECT_EQ(f.parser.pages, 1);
-    const std::vector<std::string> lines{"HTTP/1.0 200 OK", "Server: TestQuoteServer", "Content-Length: 27", "",
-                                         "<html>", ">Last Trade<", "12.5"};
+    const std::vector<std::string> lines{"HTTP/1.0 200 OK",
+                                         "Server: TestQuoteServer",
+                                         "Content-Length: 27",
+                                         "",
+                                         "<html>",
+                                         ">Last Trade<",
+                                         "12.5"};
     EXPECT_EQ(f.parser.lastLines, lines);
-    const std::vector<std::string> steps{"Looking up Yahoo!...", "Connecting to Yahoo!...", "Sending request...",
+    const std::vector<std::string> steps{"Looking up Yahoo!...", "Connecting to Yahoo!...",
+                                         "Sending request...",
                                          "Request sent; waiting for response..."};
     ASSERT_GE(f.status.texts.size(), steps.size() + 2);
     EXPECT_EQ(std::vector<std::string>(f.status.texts.begin(), f.status.texts.begin() + 4), steps);
-    EXPECT_NE(std::find(f.status.texts.begin(), f.status.texts.end(), "Received 91 bytes..."), f.status.texts.end());
+    EXPECT_NE(std::find(f.status.texts.begin(), f.status.texts.end(), "Received 91 bytes..."),
+              f.status.texts.end());
     EXPECT_EQ(f.status.texts.back(), "Idle");
     EXPECT_FALSE(ibm->m_bRequestPending);
     EXPECT_EQ(f.network.lastActivity, f.clock.now);
@@ -106,7 +114,14 @@ TEST(QuoteClient, KeepAliveAnswerEndsAtItsContentLength)
 TEST(QuoteClient, EveryFailureEndsWithItsTextAndHoldsTheService)
 {
     using B = CTestQuoteServer::Behaviour;
-    struct Case { B behaviour; int status; std::string text; bool hold; bool parsed; const char* why; } cases[] = {
+    struct Case {
+        B behaviour;
+        int status;
+        std::string text;
+        bool hold;
+        bool parsed;
+        const char* why;
+    } cases[] = {
         {B::kResetMidBody, 200, "Receive data failed", true, false, "reset in the body"},
         {B::kOversize, 200, "Receive data failed", true, false, "more than 4 MiB"},
         {B::kNoStatusLine, 200, "Server returned invalid response", true, false, "no status line"},
@@ -114,12 +129,13 @@ TEST(QuoteClient, EveryFailureEndsWithItsTextAndHoldsTheService)
         {B::kNormal, 500, ": Internal Server Error", true, false, "500"},
         {B::kNormal, 302, "", false, false, "302: closed quietly"},
         {B::kDrip, 200, "Idle", false, true, "a slow answer is fine"},
-        {B::kCloseAtOnce, 200, "Server returned invalid response", true, false, "closed without a byte"},
+        {B::kCloseAtOnce, 200, "Server returned invalid response", true, false,
+         "closed without a byte"},
     };
     for (const auto& c : cases) {
         LiveFixture f;
-        CTestQuoteServer::Reply reply = CTestQuoteServer::TextReply(QByteArray(2000, 'p'), c.status,
-                                                                    c.status == 500 ? "Internal Server Error" : "X");
+        CTestQuoteServer::Reply reply = CTestQuoteServer::TextReply(
+            QByteArray(2000, 'p'), c.status, c.status == 500 ? "Internal Server Error" : "X");
         reply.behaviour = c.behaviour;
         reply.dripBytes = 300;
         f.server.SetDefaultReply(reply);
@@ -139,7 +155,11 @@ TEST(QuoteClient, EveryFailureEndsWithItsTextAndHoldsTheService)
 
 TEST(QuoteClient, ConnectFailuresHoldTheService)
 {
-    struct Case { std::string host; bool refuse; const char* why; } cases[] = {
+    struct Case {
+        std::string host;
+        bool refuse;
+        const char* why;
+    } cases[] = {
         {"unknown.test:80", false, "name does not resolve"},
         {"quotes.test:80", true, "look-up cannot start: fails at once"},
         {"127.0.0.1:1", false, "refused"},
@@ -159,9 +179,14 @@ TEST(QuoteClient, ConnectFailuresHoldTheService)
 
 TEST(QuoteClient, SendFailuresAreReportedAsSuch)
 {
-    struct Case { std::function<QTcpSocket*()> socket; int resetMs; const char* why; } cases[] = {
+    struct Case {
+        std::function<QTcpSocket*()> socket;
+        int resetMs;
+        const char* why;
+    } cases[] = {
         {[] { return new CWriteRefusingSocket; }, -1, "the write is refused at once"},
-        {[] { return new CWriteStallingSocket; }, 100, "the server resets while the request is unsent"},
+        {[] { return new CWriteStallingSocket; }, 100,
+         "the server resets while the request is unsent"},
     };
     for (const auto& c : cases) {
         LiveFixture f(c.socket);
@@ -194,7 +219,8 @@ TEST(QuoteClient, SilentServerIsTimedOut)
     f.scheduler.CheckTimeouts(60);
     EXPECT_EQ(f.scheduler.GetActiveClientCount(), 0);
     EXPECT_EQ(f.status.texts.back(), "Request timed out.");
-    ASSERT_TRUE(WaitUntil([&] { return f.server.OpenConnections() == 0; })) << "the socket is closed";
+    ASSERT_TRUE(WaitUntil([&] { return f.server.OpenConnections() == 0; }))
+        << "the socket is closed";
     f.clock.now += 3;
     f.scheduler.DeleteFinishedClients(3);
     EXPECT_EQ(f.scheduler.GetFinishedClientCount(), 0);
@@ -209,7 +235,8 @@ TEST(QuoteClient, BatchAndProxyRequests)
     f.settings.m_nProxyPort = f.server.Port();
     f.settings.m_strProxyCredential = "cHg6cw==";
     f.servers.GetServerById(kYahoo)->m_strUrl = "far.test";  // never resolved: only the proxy is
-    for (const char* s : {"AA", "BB", "DD"}) f.Queue(s);
+    for (const char* s : {"AA", "BB", "DD"})
+        f.Queue(s);
     f.scheduler.DispatchNextUpdate();
     ASSERT_TRUE(f.Idle());
     ASSERT_EQ(f.server.Requests().size(), 1);

@@ -37,14 +37,21 @@ TEST(EndToEndFetch, RequestsAsDescribedAndPagesBecomeQuotes)
         std::vector<Quote> quotes;
         std::string request;  // "{port}" stands for the test server's port
     } cases[] = {
-        {"yahoo_batch.html", 8,
-         {{"IBM", true, 104.25, -1.125, 3456700}, {"XYZQ", false}, {"MSFT", true, 85.0625, 1.3125, 12345600},
-          {"QQQQ", false}, {"GE", true, 63.125, -0.375, 3210000}},
+        {"yahoo_batch.html",
+         8,
+         {{"IBM", true, 104.25, -1.125, 3456700},
+          {"XYZQ", false},
+          {"MSFT", true, 85.0625, 1.3125, 12345600},
+          {"QQQQ", false},
+          {"GE", true, 63.125, -0.375, 3210000}},
          // A GET batch: the symbols joined by the blank separator, which encodes as '+'.
          std::string("GET /quotes?SYMBOLS=IBM+XYZQ+MSFT+QQQQ+GE&detailed=t HTTP/1.0\r\n") + kAgent +
              "Accept: */*\r\n\r\n"},
-        {"pcquote_delayed_batch.html", 0,
-         {{"IBM", true, 104.25, -1.125, 3456700}, {"MSFT", true, 85.0625, 1.3125, 12345600}, {"XYZQ", false}},
+        {"pcquote_delayed_batch.html",
+         0,
+         {{"IBM", true, 104.25, -1.125, 3456700},
+          {"MSFT", true, 85.0625, 1.3125, 12345600},
+          {"XYZQ", false}},
          // A POST batch: one numbered field per position up to the limit of 10, then the fixed
          // tail; Referer, Keep-Alive and Host as the service asks.
          std::string("POST /cgi-bin/client.exe HTTP/1.0\r\n"
@@ -53,17 +60,24 @@ TEST(EndToEndFetch, RequestsAsDescribedAndPagesBecomeQuotes)
              kAgent +
              "Host: quotes.test:{port}\r\nAccept: */*\r\n"
              "Content-type: application/x-www-form-urlencoded\r\nContent-length: 102\r\n\r\n"
-             "quote1=IBM&quote2=MSFT&quote3=XYZQ&quote4=&quote5=&quote6=&quote7=&quote8=&quote9=&quote10="
+             "quote1=IBM&quote2=MSFT&quote3=XYZQ&quote4=&quote5=&quote6=&quote7=&quote8=&quote9=&"
+             "quote10="
              "&ACTION=GET"},
-        {"lombard.html", 5, {{"KO", true, 68.375, 0.75, 2041300}},
+        {"lombard.html",
+         5,
+         {{"KO", true, 68.375, 0.75, 2041300}},
          // One symbol by POST; the type letter of an ordinary stock comes first.
          std::string("POST /cgi-bin/PACenter/PAQuote HTTP/1.0\r\n") + kAgent +
-             "Accept: */*\r\nContent-type: application/x-www-form-urlencoded\r\nContent-length: 16\r\n\r\n"
+             "Accept: */*\r\nContent-type: application/x-www-form-urlencoded\r\nContent-length: "
+             "16\r\n\r\n"
              "TYPE=S&SYMBOL=KO"},
-        {"quotecom.html", 6, {{"DELL", true, 86.9375, 0.625, 9876500}},
+        {"quotecom.html",
+         6,
+         {{"DELL", true, 86.9375, 0.625, 9876500}},
          // A service whose page is read cell by cell.
          std::string("POST /bin/quote-form HTTP/1.0\r\n") + kAgent +
-             "Accept: */*\r\nContent-type: application/x-www-form-urlencoded\r\nContent-length: 27\r\n\r\n"
+             "Accept: */*\r\nContent-type: application/x-www-form-urlencoded\r\nContent-length: "
+             "27\r\n\r\n"
              "symbols=DELL&quotetype=HTML"},
     };
     for (const auto& c : cases) {
@@ -97,7 +111,8 @@ TEST(EndToEndFetch, RequestsAsDescribedAndPagesBecomeQuotes)
         const std::string port = std::to_string(server.Port());
         servers.GetServerById(c.service)->m_strUrl = "quotes.test:" + port;
 
-        for (const Quote& q : c.quotes) doc.GetSymbol(doc.AddSymbol(q.symbol))->m_nQuoteServer = c.service;
+        for (const Quote& q : c.quotes)
+            doc.GetSymbol(doc.AddSymbol(q.symbol))->m_nQuoteServer = c.service;
         scheduler.QueueAllSymbols();
         const Time64 queued = clock.now;
         clock.now += 2;  // the answer arrives later than the symbols were queued
@@ -106,7 +121,8 @@ TEST(EndToEndFetch, RequestsAsDescribedAndPagesBecomeQuotes)
 
         ASSERT_EQ(server.Requests().size(), 1) << "one request for the batch";
         std::string expected = c.request;
-        if (const std::size_t at = expected.find("{port}"); at != std::string::npos) expected.replace(at, 6, port);
+        if (const std::size_t at = expected.find("{port}"); at != std::string::npos)
+            expected.replace(at, 6, port);
         EXPECT_EQ(server.Requests()[0].raw.toStdString(), expected);
 
         int quoted = 0;

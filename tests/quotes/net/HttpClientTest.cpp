@@ -16,22 +16,47 @@ namespace {
 TEST(HttpClientRequest, RequestTextIsExact)
 {
     struct Case {
-        int method; std::string proxy; int port; std::string path, query, body;
-        std::vector<std::string> extra; std::string expected, why;
+        int method;
+        std::string proxy;
+        int port;
+        std::string path, query, body;
+        std::vector<std::string> extra;
+        std::string expected, why;
     } cases[] = {
         {0, "", 80, "/p", "", "", {}, "GET /p HTTP/1.0\r\n\r\n", "plain GET"},
         {0, "", 80, "/p", "a=1", "", {}, "GET /p?a=1 HTTP/1.0\r\n\r\n", "query after '?'"},
         {0, "proxy", 80, "/p", "", "", {}, "GET http://h/p HTTP/1.0\r\n\r\n", "proxy, port 80"},
-        {0, "proxy", 8080, "/p", "", "", {}, "GET http://h:8080/p HTTP/1.0\r\n\r\n",
+        {0,
+         "proxy",
+         8080,
+         "/p",
+         "",
+         "",
+         {},
+         "GET http://h:8080/p HTTP/1.0\r\n\r\n",
          "proxy, other port: the port is written"},
         {0, "proxy", 443, "/p", "", "", {}, "GET https://h/p HTTP/1.0\r\n\r\n", "proxy, port 443"},
         {0, "", 8080, "/p", "", "", {}, "GET /p HTTP/1.0\r\n\r\n", "direct: never the host"},
-        {0, "", 80, "/p", "", "", {"X-A: 1\r\n", "X-B: 2"},
-         "GET /p HTTP/1.0\r\nX-A: 1\r\nX-B: 2\r\n\r\n", "extra lines, no doubled ends"},
+        {0,
+         "",
+         80,
+         "/p",
+         "",
+         "",
+         {"X-A: 1\r\n", "X-B: 2"},
+         "GET /p HTTP/1.0\r\nX-A: 1\r\nX-B: 2\r\n\r\n",
+         "extra lines, no doubled ends"},
         {1, "", 80, "/f", "", "", {}, "POST /f HTTP/1.0\r\n\r\n", "POST, empty body: no length"},
-        {1, "", 80, "/f", "", "a=1&b=2", {},
+        {1,
+         "",
+         80,
+         "/f",
+         "",
+         "a=1&b=2",
+         {},
          "POST /f HTTP/1.0\r\nContent-type: application/x-www-form-urlencoded\r\n"
-         "Content-length: 7\r\n\r\na=1&b=2", "POST with a form"},
+         "Content-length: 7\r\n\r\na=1&b=2",
+         "POST with a form"},
         {2, "", 80, "/p", "", "", {}, "", "unknown method builds nothing"},
     };
     for (const auto& c : cases) {
@@ -51,7 +76,13 @@ TEST(HttpClientRequest, RequestTextIsExact)
 
 TEST(HttpClientRequest, SetRequestUrlSplitsAndReadsThePort)
 {
-    struct Case { std::string url; int startPort; std::string host, path, query; int port; std::string why; } cases[] = {
+    struct Case {
+        std::string url;
+        int startPort;
+        std::string host, path, query;
+        int port;
+        std::string why;
+    } cases[] = {
         {"http://h/d/f?a=1&b=2", 80, "h", "/d/f", "a=1&b=2", 80, "scheme, host, path, query"},
         {"http://h/p?x?y", 80, "h", "/p", "x?y", 80, "only the first '?' splits"},
         {"http://h:8080/p", 80, "h", "/p", "", 8080, "a port in the URL is read"},
@@ -86,10 +117,14 @@ struct Recorder : IHttpClientListener {
             dataBytes += value;
             contentLengthDuringData = client.GetHeaderValue("content-length");
         }
-        if (onEvent) onEvent(client, event);
+        if (onEvent)
+            onEvent(client, event);
     }
     bool Has(int e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
-    bool Ended() const { return Has(HCN_DONE) || Has(HCN_CONNECT_FAILED) || Has(HCN_RECEIVE_FAILED); }
+    bool Ended() const
+    {
+        return Has(HCN_DONE) || Has(HCN_CONNECT_FAILED) || Has(HCN_RECEIVE_FAILED);
+    }
 };
 
 class HttpClientLive : public ::testing::Test {
@@ -143,7 +178,8 @@ TEST_F(HttpClientLive, KeepBodyGivesTheRawBody)
     client.StartRequest();
     ASSERT_TRUE(WaitUntil([&] { return recorder.Ended(); }));
     ASSERT_TRUE(recorder.Has(HCN_DONE));
-    EXPECT_EQ(std::string(client.Body()), std::string(body.constData(), static_cast<std::size_t>(body.size())));
+    EXPECT_EQ(std::string(client.Body()),
+              std::string(body.constData(), static_cast<std::size_t>(body.size())));
     EXPECT_EQ(client.GetHeaderValue("Content-Length"), "16");
 }
 
@@ -159,7 +195,11 @@ TEST_F(HttpClientLive, ContentLengthEndsAnAnswerOnAConnectionKeptOpen)
 
 TEST_F(HttpClientLive, FailuresEndWithTheirEvent)
 {
-    struct Case { CTestQuoteServer::Behaviour behaviour; int expected; const char* why; } cases[] = {
+    struct Case {
+        CTestQuoteServer::Behaviour behaviour;
+        int expected;
+        const char* why;
+    } cases[] = {
         {CTestQuoteServer::Behaviour::kResetMidBody, HCN_RECEIVE_FAILED, "a cut body is not DONE"},
         {CTestQuoteServer::Behaviour::kOversize, HCN_RECEIVE_FAILED, "answer over the cap"},
         {CTestQuoteServer::Behaviour::kDrip, HCN_DONE, "a slow answer still completes"},
@@ -182,7 +222,12 @@ TEST_F(HttpClientLive, FailuresEndWithTheirEvent)
 
 TEST_F(HttpClientLive, ConnectFailures)
 {
-    struct Case { const char* host; int port; bool refuse; const char* why; } cases[] = {
+    struct Case {
+        const char* host;
+        int port;
+        bool refuse;
+        const char* why;
+    } cases[] = {
         {"unknown.test", 0, false, "name does not resolve"},
         {"quotes.test", 0, true, "look-up cannot start: fails at once"},
         {"127.0.0.1", 1, false, "connection refused"},
@@ -191,7 +236,8 @@ TEST_F(HttpClientLive, ConnectFailures)
         recorder.events.clear();
         resolver.refuseToStart = c.refuse;
         client.host = c.host;
-        if (c.port) client.port = c.port;
+        if (c.port)
+            client.port = c.port;
         client.StartRequest();
         ASSERT_TRUE(WaitUntil([&] { return recorder.Ended(); }, 3000)) << c.why;
         EXPECT_EQ(recorder.events, (std::vector<int>{HCN_STARTED, HCN_CONNECT_FAILED})) << c.why;
@@ -201,10 +247,19 @@ TEST_F(HttpClientLive, ConnectFailures)
 
 TEST_F(HttpClientLive, SendFailuresAreReportedAsSuch)
 {
-    struct Case { std::function<QTcpSocket*()> socket; int resetMs; std::vector<int> head; const char* why; } cases[] = {
-        {[] { return new CWriteRefusingSocket; }, -1, {HCN_STARTED, HCN_CONNECTED, HCN_SEND_FAILED},
+    struct Case {
+        std::function<QTcpSocket*()> socket;
+        int resetMs;
+        std::vector<int> head;
+        const char* why;
+    } cases[] = {
+        {[] { return new CWriteRefusingSocket; },
+         -1,
+         {HCN_STARTED, HCN_CONNECTED, HCN_SEND_FAILED},
          "the first send is refused"},
-        {[] { return new CWriteStallingSocket; }, 100, {HCN_STARTED, HCN_CONNECTED, HCN_SENDING, HCN_SEND_FAILED},
+        {[] { return new CWriteStallingSocket; },
+         100,
+         {HCN_STARTED, HCN_CONNECTED, HCN_SENDING, HCN_SEND_FAILED},
          "the server resets while the request is unsent"},
     };
     for (const auto& c : cases) {
@@ -215,10 +270,13 @@ TEST_F(HttpClientLive, SendFailuresAreReportedAsSuch)
         ASSERT_TRUE(WaitUntil([&] { return recorder.Has(HCN_SEND_FAILED); }, 3000)) << c.why;
         Pump(150);
         ASSERT_GE(recorder.events.size(), c.head.size()) << c.why;
-        EXPECT_EQ(std::vector<int>(recorder.events.begin(), recorder.events.begin() + static_cast<long>(c.head.size())),
-                  c.head) << c.why;
+        EXPECT_EQ(std::vector<int>(recorder.events.begin(),
+                                   recorder.events.begin() + static_cast<long>(c.head.size())),
+                  c.head)
+            << c.why;
         EXPECT_FALSE(recorder.Has(HCN_SENT)) << c.why << ": never \"sent; waiting for response\"";
-        EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), HCN_SEND_FAILED), 1) << c.why;
+        EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), HCN_SEND_FAILED), 1)
+            << c.why;
         client.AbortRequest();
     }
     EXPECT_TRUE(server.Requests().isEmpty());
@@ -227,17 +285,21 @@ TEST_F(HttpClientLive, SendFailuresAreReportedAsSuch)
 TEST_F(HttpClientLive, LinesAreRecutAtBreaksAndCells)
 {
     // "<BR>" is looked for first and "<br>" only where it is absent; cells likewise, lower case first.
-    server.SetDefaultReply(CTestQuoteServer::TextReply("a<BR>b<br>c<BR>\r\nx<br>y\r\n<td>1</td><td>2</td>\r\n"
-                                                       "<TD>3</TD><TD>4</TD><td>5</td><td>6\r\n<TD>7</TD><TD>8"));
+    server.SetDefaultReply(
+        CTestQuoteServer::TextReply("a<BR>b<br>c<BR>\r\nx<br>y\r\n<td>1</td><td>2</td>\r\n"
+                                    "<TD>3</TD><TD>4</TD><td>5</td><td>6\r\n<TD>7</TD><TD>8"));
     client.StartRequest();
     ASSERT_TRUE(WaitUntil([&] { return recorder.Ended(); }));
     client.SplitLinesAtBreaks();
     client.SplitLinesAtCells();
-    const std::vector<std::string> body{"a", "b<br>c", "", "x", "y", "<td>1</td>", "td>2</td>",
-                                        "<TD>3</TD><TD>4</TD><td>5</td>", "td>6", "<TD>7</TD>", "TD>8"};
+    const std::vector<std::string> body{
+        "a",    "b<br>c",     "",          "x",
+        "y",    "<td>1</td>", "td>2</td>", "<TD>3</TD><TD>4</TD><td>5</td>",
+        "td>6", "<TD>7</TD>", "TD>8"};
     const std::vector<std::string>& lines = client.ResponseLines();
     ASSERT_GE(lines.size(), body.size());
-    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(body.size()), lines.end()), body);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(body.size()), lines.end()),
+              body);
     EXPECT_EQ(lines[0], "HTTP/1.0 200 OK");
 }
 
@@ -259,7 +321,8 @@ TEST_F(HttpClientLive, AbortOrDeleteInsideTheHandlerStopsEverything)
 {
     server.SetDefaultReply(CTestQuoteServer::TextReply(QByteArray(5000, 'z')));
     recorder.onEvent = [](CHttpClient& c, int event) {
-        if (event == HCN_CONNECTED) c.AbortRequest();
+        if (event == HCN_CONNECTED)
+            c.AbortRequest();
     };
     client.StartRequest();
     Pump(300);
@@ -274,7 +337,10 @@ TEST_F(HttpClientLive, AbortOrDeleteInsideTheHandlerStopsEverything)
     Recorder second;
     owned->listener = &second;
     second.onEvent = [&owned](CHttpClient& c, int event) {
-        if (event == HCN_DATA) { delete &c; owned = nullptr; }
+        if (event == HCN_DATA) {
+            delete &c;
+            owned = nullptr;
+        }
     };
     owned->StartRequest();
     ASSERT_TRUE(WaitUntil([&] { return owned == nullptr; }));
@@ -298,7 +364,8 @@ TEST_F(HttpClientLive, RestartAfterDoneFromInsideTheHandler)
         }
     };
     client.StartRequest();
-    ASSERT_TRUE(WaitUntil([&] { return std::count(recorder.events.begin(), recorder.events.end(), HCN_DONE) == 2; }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return std::count(recorder.events.begin(), recorder.events.end(), HCN_DONE) == 2; }));
     ASSERT_EQ(server.Requests().size(), 2);
     EXPECT_EQ(server.Requests()[1].Header("Proxy-Authorization"), QByteArray("Basic dTpw"));
 }

@@ -90,7 +90,11 @@ TEST(NetworkSession, DialsThenStartsWhenConnected)
 
 TEST(NetworkSession, MissingCredentialsArePromptedForThisDialOnly)
 {
-    struct Case { bool ok; std::size_t dials; const char* why; } cases[] = {
+    struct Case {
+        bool ok;
+        std::size_t dials;
+        const char* why;
+    } cases[] = {
         {true, 1, "typed values dial"},
         {false, 0, "cancel: nothing dialled, queue dropped"},
     };
@@ -190,10 +194,19 @@ TEST(NetworkSession, DisconnectDropsEverything)
 
 TEST(NetworkSession, StateTexts)
 {
-    struct Case { int state; const char* text; } cases[] = {
-        {0, "Opening communications port"}, {17, "Waiting for callback"}, {18, "Undefined error"},
-        {19, "Starting authentication"}, {21, "Logging on to the network"}, {0x1001, "Retry authentication"},
-        {DIALSTATE_CONNECTED, "Connected"}, {DIALSTATE_DISCONNECTED, "Disconnected"}, {-1, "Undefined error"},
+    struct Case {
+        int state;
+        const char* text;
+    } cases[] = {
+        {0, "Opening communications port"},
+        {17, "Waiting for callback"},
+        {18, "Undefined error"},
+        {19, "Starting authentication"},
+        {21, "Logging on to the network"},
+        {0x1001, "Retry authentication"},
+        {DIALSTATE_CONNECTED, "Connected"},
+        {DIALSTATE_DISCONNECTED, "Disconnected"},
+        {-1, "Undefined error"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UpdateString(CNetworkSession::GetRasStateTextId(c.state)), c.text) << c.state;
@@ -239,7 +252,8 @@ TEST(NetworkSession, QueueingManySymbolsNeverPollsPerSymbol)
 {
     SessionFixture f;
     f.settings.m_bRasEnabled = true;
-    for (int i = 0; i < 200; ++i) f.Add("S" + std::to_string(i));
+    for (int i = 0; i < 200; ++i)
+        f.Add("S" + std::to_string(i));
     f.scheduler.QueueAllSymbols();
     EXPECT_EQ(f.dialup.polls, 0);
     f.Tick();

@@ -8,8 +8,8 @@
 #include "tests/support/TestQuoteServer.h"
 #include "tests/support/TestWait.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace tickora;
 
@@ -24,7 +24,8 @@ struct ProxyEnv {
         const char* proxy = std::getenv("TICKORA_TEST_PROXY");
         const char* user = std::getenv("TICKORA_TEST_PROXY_USER");
         const char* password = std::getenv("TICKORA_TEST_PROXY_PASSWORD");
-        if (!proxy || !user || !password) return false;
+        if (!proxy || !user || !password)
+            return false;
         const std::string text = proxy;
         host = text.substr(0, text.find(':'));
         port = std::atoi(text.substr(text.find(':') + 1).c_str());
@@ -35,14 +36,18 @@ struct ProxyEnv {
 
 struct Recorder : IHttpClientListener {
     std::vector<int> events;
-    void OnHttpClientNotify(CHttpClient&, int, int event, qint64) override { events.push_back(event); }
+    void OnHttpClientNotify(CHttpClient&, int, int event, qint64) override
+    {
+        events.push_back(event);
+    }
     bool Done() const { return std::find(events.begin(), events.end(), HCN_DONE) != events.end(); }
 };
 
 TEST(RealProxy, GeneralClientNeedsTheProxyCredentials)
 {
     ProxyEnv env;
-    if (!env.Read()) GTEST_SKIP() << "no proxy: run tools/proxy-test.sh";
+    if (!env.Read())
+        GTEST_SKIP() << "no proxy: run tools/proxy-test.sh";
     CTestQuoteServer server;
     ASSERT_TRUE(server.Listen());
     server.SetDefaultReply(CTestQuoteServer::TextReply("through the proxy"));
@@ -50,7 +55,8 @@ TEST(RealProxy, GeneralClientNeedsTheProxyCredentials)
     CHttpClient client;
     Recorder recorder;
     client.listener = &recorder;
-    client.SetRequestUrl("http://127.0.0.1:" + std::to_string(server.Port()) + "/page?x=1", CHttpClient::kGet);
+    client.SetRequestUrl("http://127.0.0.1:" + std::to_string(server.Port()) + "/page?x=1",
+                         CHttpClient::kGet);
     client.proxyHost = env.host;
     client.proxyPort = env.port;
     client.StartRequest();
@@ -74,7 +80,8 @@ TEST(RealProxy, GeneralClientNeedsTheProxyCredentials)
 TEST(RealProxy, QuoteClientPromptsForTheProxyAndRepeats)
 {
     ProxyEnv env;
-    if (!env.Read()) GTEST_SKIP() << "no proxy: run tools/proxy-test.sh";
+    if (!env.Read())
+        GTEST_SKIP() << "no proxy: run tools/proxy-test.sh";
     CQuotewellDoc doc;
     CSettings settings;
     CQuoteServerList servers;
