@@ -34,10 +34,11 @@ configure -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$JOBS"
 run_ctest --test-dir build -j "$JOBS"
 
-step "Real peers: a private keyring and a real HTTP proxy"
+step "Real peers: a private keyring, a real HTTP proxy, the session bus, a window manager"
 bash tools/keyring-test.sh build  # Secret Service tests on a private keyring
 bash tools/proxy-test.sh build    # both HTTP clients through a real tinyproxy with Basic auth
 bash tools/browser-link-test.sh build  # the browser link on a private session bus
+bash tools/wm-test.sh build             # the docked ticker under Xvfb and a real window manager
 
 step "Installation: the program is installed stripped"
 cmake --install build --prefix "$tmp/install" >/dev/null
