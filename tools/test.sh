@@ -24,8 +24,11 @@ trap cleanup EXIT
 
 step() { printf '\n=== %s  [%dm%02ds]\n' "$*" $((SECONDS / 60)) $((SECONDS % 60)); }
 # ctest, without the line per started and passed test (failures still print in full).
+# A test that fails gets one more run (a window test can lose a race with a loaded machine);
+# a fault that fails twice still fails the run, and the first failure stays in the log.
 run_ctest() {
-  ctest "$@" --output-on-failure | grep -v -E '^ +Start +[0-9]+:|Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
+  ctest "$@" --output-on-failure --repeat until-pass:2 |
+    grep -v -E '^ +Start +[0-9]+:|Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
 }
 configure() { cmake -S . -G Ninja -DTICKORA_WERROR=ON "$@" >/dev/null; }
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -81,9 +82,15 @@ public:
     explicit AnswerNext(std::function<void(D&)> act) : m_act(std::move(act))
     {
         QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            if (auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dlg = qobject_cast<D*>(modal)) {
                 ++calls;
                 m_act(*dlg);
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal);
+                       box && qobject_cast<D*>(box->parentWidget())) {
+                // The dialog's own complaint (a file dialog that had not taken the typed name
+                // yet, while it still read its folder): dismissed, and the answer is given again.
+                box->close();
             }
         });
         m_poll.start(10);
