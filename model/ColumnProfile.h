@@ -91,6 +91,15 @@ public:
     int GetColumnPosition(int nFieldId) const;  // -1 when the field is not shown
     // Moves the column shown at list position nFrom to the place of the one shown at nTo.
     void MoveColumn(const IColumnList& list, int nFrom, int nTo);
+    // A click on a column's heading: the same field again reverses the order, another field
+    // becomes the sort field with the order as it was.
+    void ChooseSortField(int nField)
+    {
+        if (nField == m_nSortField)
+            m_bSortAscending = !m_bSortAscending;
+        else
+            m_nSortField = nField;
+    }
 };
 
 }  // namespace tickora

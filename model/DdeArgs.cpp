@@ -1,6 +1,7 @@
 #include "model/DdeArgs.h"
 
 #include "model/CharClass.h"
+#include "model/NumberText.h"
 
 #include <cstring>
 
@@ -78,38 +79,6 @@ std::uint32_t ReadDecimal(std::string_view s)
         return 0;
     const auto n = static_cast<std::uint32_t>(v);
     return negative ? static_cast<std::uint32_t>(0u - n) : n;
-}
-
-// strtoul with base 0: "0x" hexadecimal, a leading 0 octal, else decimal; saturating.
-std::uint32_t ReadNumberByPrefix(std::string_view s)
-{
-    unsigned base = 10;
-    std::size_t i = 0;
-    if (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-        base = 16;
-        i = 2;
-    } else if (!s.empty() && s[0] == '0') {
-        base = 8;
-    }
-    std::uint64_t v = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        unsigned d;
-        if (IsAsciiDigit(c))
-            d = static_cast<unsigned>(c - '0');
-        else if (c >= 'a' && c <= 'f')
-            d = static_cast<unsigned>(c - 'a' + 10);
-        else if (c >= 'A' && c <= 'F')
-            d = static_cast<unsigned>(c - 'A' + 10);
-        else
-            break;
-        if (d >= base)
-            break;
-        v = v * base + d;
-        if (v > 0xFFFFFFFFull)
-            return 0xFFFFFFFFu;
-    }
-    return static_cast<std::uint32_t>(v);
 }
 
 // The fields of an item: split at commas, except inside a field that begins with a quote,
@@ -248,7 +217,7 @@ std::string CreateDdeReply(std::string_view signature, const std::vector<DdeArg>
     if (signature == "BL")
         return std::string(text == "TRUE" ? "\x01\x00" : "\x00\x00", 2);
     if (signature == "DW") {
-        const std::uint32_t v = ReadNumberByPrefix(text);
+        const std::uint32_t v = ParseUnsignedAutoBase(text);
         std::string out(4, '\0');
         for (int i = 0; i < 4; ++i)
             out[static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));

@@ -176,4 +176,35 @@ int ParseIntC(std::string_view s)
     return ScanInt(s, pos, v) ? v : 0;
 }
 
+std::uint32_t ParseUnsignedAutoBase(std::string_view s)
+{
+    unsigned base = 10;
+    std::size_t i = 0;
+    if (s.size() > 1 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        i = 2;
+    } else if (!s.empty() && s[0] == '0') {
+        base = 8;
+    }
+    std::uint64_t v = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        unsigned d;
+        if (c >= '0' && c <= '9')
+            d = static_cast<unsigned>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            d = static_cast<unsigned>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            d = static_cast<unsigned>(c - 'A' + 10);
+        else
+            break;
+        if (d >= base)
+            break;
+        v = v * base + d;
+        if (v > 0xFFFFFFFFull)
+            return 0xFFFFFFFFu;
+    }
+    return static_cast<std::uint32_t>(v);
+}
+
 }  // namespace tickora

@@ -3,6 +3,7 @@
 // atof, atoi and scanf's %d / %lf everywhere in the GUI-free code.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ double ParseDoubleC(std::string_view s);
 // atoi: leading blanks, an optional sign, digits; 0 when there are none. Saturates at the
 // int range instead of overflowing.
 int ParseIntC(std::string_view s);
+// strtoul with base 0 on a 32-bit unsigned long: "0x" hexadecimal, a leading 0 octal, else
+// decimal, read from the first character to the first one that is no digit of the base; a
+// value too large reads as the largest.
+std::uint32_t ParseUnsignedAutoBase(std::string_view s);
 
 // One scanf conversion at s[pos]: blanks are skipped, then the number is read and pos moves
 // past it. false (pos unchanged) when no number is there. ScanInt saturates like ParseIntC.

@@ -217,38 +217,8 @@ bool ParseCharValue(std::string_view value, char& out)
     if (first == '\\' && value.size() >= 2) {
         const char second = value[1];
         if (second >= '0' && second <= '9') {
-            // strtoul with base 0: "0x" hexadecimal, a leading 0 octal, else decimal.
-            std::string_view digits = value.substr(1);
-            unsigned base = 10;
-            const auto isHex = [](char h) {
-                return (h >= '0' && h <= '9') || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F');
-            };
-            if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X') &&
-                isHex(digits[2])) {
-                base = 16;
-                digits.remove_prefix(2);
-            } else if (digits[0] == '0') {
-                base = 8;  // "0x" without a hex digit reads as the octal 0, as strtoul does
-            }
-            // strtoul of a 32-bit unsigned long: a value too large for it reads as its maximum.
-            constexpr std::uint64_t kMax = 0xFFFFFFFFu;
-            std::uint64_t code = 0;
-            for (char c : digits) {
-                unsigned d;
-                if (c >= '0' && c <= '9')
-                    d = static_cast<unsigned>(c - '0');
-                else if (c >= 'a' && c <= 'f')
-                    d = static_cast<unsigned>(c - 'a' + 10);
-                else if (c >= 'A' && c <= 'F')
-                    d = static_cast<unsigned>(c - 'A' + 10);
-                else
-                    break;
-                if (d >= base)
-                    break;
-                code = code * base + d;
-                if (code > kMax)
-                    code = kMax;
-            }
+            // strtoul with base 0 ("0x" hexadecimal, a leading 0 octal, else decimal).
+            const std::uint32_t code = ParseUnsignedAutoBase(value.substr(1));
             out = static_cast<char>(code & 0xFFu);
             return true;
         }

@@ -259,10 +259,7 @@ void CTransactionView::SortByColumn(int nColumnId)
     CColumnProfile* prof = Profile();
     if (!prof)
         return;
-    if (nColumnId == prof->m_nSortField)
-        prof->m_bSortAscending = !prof->m_bSortAscending;
-    else
-        prof->m_nSortField = nColumnId;
+    prof->ChooseSortField(nColumnId);
     m_pDoc->SetModifiedFlag();
     ResortList();
 }

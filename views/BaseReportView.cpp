@@ -445,10 +445,7 @@ void CBaseReportView::SortByField(int nFieldId)
     CColumnProfile* prof = CurrentProfile();
     if (!prof)
         return;
-    if (nFieldId == prof->m_nSortField)
-        prof->m_bSortAscending = !prof->m_bSortAscending;
-    else
-        prof->m_nSortField = nFieldId;
+    prof->ChooseSortField(nFieldId);
     m_pDoc->SetModifiedFlag();
     ResortList();
 }
