@@ -135,6 +135,16 @@ std::uint64_t DigitsValue(std::uint64_t v, int n)
 }
 
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+// The low n bytes of a word set.
+constexpr std::uint64_t kLowBytes[] = {0,
+                                       0xFF,
+                                       0xFFFF,
+                                       0xFFFFFF,
+                                       0xFFFFFFFF,
+                                       0xFFFFFFFFFF,
+                                       0xFFFFFFFFFFFF,
+                                       0xFFFFFFFFFFFFFF,
+                                       0xFFFFFFFFFFFFFFFF};
 constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
 
 bool EndsField(const char* q, const char* end, const CFieldSplitter& sep)
@@ -164,7 +174,7 @@ bool ReadPlainNumber(const char*& p, const char* end, const char* textEnd,
         // Number, point and fraction in one word: the point is dropped by moving the bytes
         // after it down one place.
         const int i2 = std::countr_zero(rest) / 8;
-        const std::uint64_t below = i1 == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * i1);
+        const std::uint64_t below = kLowBytes[i1];
         const int nDigits = i2 - 1;
         if (nDigits == 0)
             return false;
@@ -304,10 +314,15 @@ bool ReadQuickLine(std::string_view line, const char* textEnd, const CFieldSplit
     if (!ReadWrittenTime(p, end, textEnd, sep, q.hour, q.minute) &&
         (!ReadPart(p, end, sep, 2, ':', q.hour) || !ReadPart(p, end, sep, 2, 0, q.minute)))
         return false;
-    for (skip(); p < end; skip()) {
+    // Each field ends at a separator or the line's end, so after one the next character is
+    // passed without a look; a run of separators takes the loop.
+    for (skip(); p < end;) {
         if (q.nNumbers == 7 || !ReadPlainNumber(p, end, textEnd, sep, q.numbers[q.nNumbers]))
             return false;
         ++q.nNumbers;
+        if (p < end)
+            ++p;
+        skip();
     }
     return q.nNumbers >= 4;
 }
