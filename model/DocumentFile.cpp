@@ -11,6 +11,7 @@
 #include "model/Strings.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tickora {
 
@@ -88,7 +89,7 @@ void ReadCategoryIds(CStkArchiveReader& r, std::vector<std::uint16_t>& ids)
 // The record's blocks in stored order; fields of blocks the schema lacks keep their Init values.
 void ReadSymbol(CStkArchiveReader& r, CStockInfo& s, int schema)
 {
-    s.m_strSymbol = r.ReadString();
+    r.ReadString(s.m_strSymbol);
     s.m_dLast = r.ReadDouble();
     s.m_tLastUpdate = r.ReadTime();
     s.m_dChange = r.ReadDouble();
@@ -106,16 +107,16 @@ void ReadSymbol(CStkArchiveReader& r, CStockInfo& s, int schema)
         s.m_nBidSize = r.ReadInt();
         s.m_nAskSize = r.ReadInt();
         s.m_nQuoteServer = r.ReadInt();
-        s.m_strNotes = r.ReadString();
-        s.m_strExchange = r.ReadString();
+        r.ReadString(s.m_strNotes);
+        r.ReadString(s.m_strExchange);
         s.m_tLastTrade = r.ReadTime();
         s.m_nLastTradeSize = r.ReadInt();
     }
     if (schema >= 7) {
         s.m_bSaveIntraday = r.ReadInt() != 0;
-        s.m_strIntradayFile = r.ReadString();
+        r.ReadString(s.m_strIntradayFile);
         s.m_bSaveEndOfDay = r.ReadInt() != 0;
-        s.m_strEodFile = r.ReadString();
+        r.ReadString(s.m_strEodFile);
     }
     if (schema >= 5) {
         s.m_nTick = r.ReadInt();
@@ -133,7 +134,7 @@ void ReadSymbol(CStkArchiveReader& r, CStockInfo& s, int schema)
         s.m_dAsk = r.ReadDouble();
     }
     if (schema >= 3)
-        s.m_strCompany = r.ReadString();
+        r.ReadString(s.m_strCompany);
     if (schema >= 2) {
         s.m_d52WeekHigh = r.ReadDouble();
         s.m_d52WeekLow = r.ReadDouble();
@@ -142,7 +143,7 @@ void ReadSymbol(CStkArchiveReader& r, CStockInfo& s, int schema)
         const std::uint32_t lots = r.ReadIntCount(kLotBytes);
         s.m_lots.reserve(lots);
         for (std::uint32_t i = 0; i < lots; ++i) {
-            auto lot = std::make_unique<CPurchaseLot>();
+            auto lot = std::make_unique_for_overwrite<CPurchaseLot>();
             ReadLot(r, *lot, schema);
             s.m_lots.push_back(std::move(lot));
         }
@@ -156,7 +157,7 @@ void ReadColumn(CStkArchiveReader& r, CColumnInfo& c)
 {
     c.m_nFieldId = r.ReadInt();
     c.m_bShown = r.ReadDword() != 0;
-    c.m_strTitle = r.ReadString();
+    r.ReadString(c.m_strTitle);
     c.m_nAlign = r.ReadInt();
     c.m_nWidth = r.ReadInt();
     c.m_nReserved1 = r.ReadInt();
@@ -166,7 +167,7 @@ void ReadColumn(CStkArchiveReader& r, CColumnInfo& c)
 std::unique_ptr<CColumnProfile> ReadProfile(CStkArchiveReader& r)
 {
     auto p = std::make_unique<CColumnProfile>();
-    p->m_strName = r.ReadString();
+    r.ReadString(p->m_strName);
     p->m_nSortField = r.ReadInt();
     p->m_bSortAscending = r.ReadDword() != 0;
     r.ReadDword();
@@ -196,9 +197,9 @@ std::vector<std::unique_ptr<CColumnProfile>> ReadProfiles(CStkArchiveReader& r)
 
 std::unique_ptr<CTransaction> ReadTransaction(CStkArchiveReader& r)
 {
-    auto t = std::make_unique<CTransaction>();
+    auto t = std::make_unique_for_overwrite<CTransaction>();
     t->m_tDate = r.ReadTime();
-    t->m_strSymbol = r.ReadString();
+    r.ReadString(t->m_strSymbol);
     t->m_nType = r.ReadInt();
     t->m_dBasis = r.ReadDouble();
     t->m_dShares = r.ReadDouble();
@@ -211,8 +212,8 @@ std::unique_ptr<CTransaction> ReadTransaction(CStkArchiveReader& r)
 // Names stored in a file are only ever names inside their directory.
 void MakeStoredNamesSafe(CStockInfo& s)
 {
-    s.m_strIntradayFile = MakeSafeFileName(s.m_strIntradayFile);
-    s.m_strEodFile = MakeSafeFileName(s.m_strEodFile);
+    MakeSafeFileNameInPlace(s.m_strIntradayFile);
+    MakeSafeFileNameInPlace(s.m_strEodFile);
     if (s.m_strIntradayFile.empty())
         s.m_strIntradayFile = MakeSafeFileName(s.m_strSymbol + ".txt");
     if (s.m_strEodFile.empty())
@@ -249,7 +250,9 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
     const std::uint32_t nSymbols = r.ReadDwordCount(MinSymbolBytes(schema));
     doc.ReserveSymbols(nSymbols);
     for (std::uint32_t i = 0; i < nSymbols; ++i) {
-        auto s = std::make_unique<CStockInfo>();
+        // Records are made with their members' own initialisers only (make_unique would
+        // clear the whole record first): a large file holds them by the ten thousand.
+        auto s = std::make_unique_for_overwrite<CStockInfo>();
         s->Init();
         ReadSymbol(r, *s, schema);
         if (bForceUpper)
@@ -264,8 +267,8 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
             const std::uint16_t id = r.ReadWord();
             r.ReadNonNullObjectTag(kStkCategoryClass);
             auto c = std::make_unique<CCategory>();
-            c->m_strName = r.ReadString();
-            c->m_strSecond = r.ReadString();
+            r.ReadString(c->m_strName);
+            r.ReadString(c->m_strSecond);
             if (!IsCategoryView(id))
                 r.Fail("category id " + std::to_string(id) + " outside 100-199");
             if (doc.GetCategory(id))
@@ -301,12 +304,17 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
         const std::uint32_t n = r.ReadObjectCount(kStkTransactionClass, kTransactionBytes);
         std::vector<std::unique_ptr<CTransaction>> list;
         list.reserve(n);
+        bool bInDateOrder = true;
+        Time64 tPrevious = std::numeric_limits<Time64>::min();
         for (std::uint32_t i = 0; i < n; ++i) {
             r.ReadNonNullObjectTag(kStkTransactionClass);
             list.push_back(ReadTransaction(r));
+            if (list.back()->m_tDate < tPrevious)
+                bInDateOrder = false;
+            tPrevious = list.back()->m_tDate;
         }
         // Stored in date order; a file out of order is put in order once.
-        doc.AddTransactions(std::move(list));
+        doc.AddTransactions(std::move(list), bInDateOrder);
     }
     if (!r.AtEnd())
         r.Fail("data after the end of the document");
@@ -575,10 +583,11 @@ bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pErro
     }
     if (r.nVersion <= 10)
         doc.ConvertLotsToTransactions();
-    if (r.nVersion <= 11)
+    if (r.nVersion <= 11) {
         AddCashLots(doc);
-    // The new cash tranches are holdings too.
-    doc.RebuildPortfolio();
+        // The new cash tranches are holdings too.
+        doc.RebuildPortfolio();
+    }
 
     if (r.nVersion >= 12 && !doc.m_strCredentials.empty() && !CheckDocumentCredentials(doc)) {
         doc.DeleteContents();

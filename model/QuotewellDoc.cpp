@@ -120,12 +120,16 @@ void CQuotewellDoc::ReserveSymbols(std::size_t nSymbols)
 
 CStockInfo* CQuotewellDoc::AdoptSymbol(std::unique_ptr<CStockInfo> pSymbol)
 {
-    if (!pSymbol || m_symbolPos.count(pSymbol.get()))
+    if (!pSymbol)
         return nullptr;
     CStockInfo* p = pSymbol.get();
+    const int nIndex = GetSymbolCount();
+    // One look-up for both the check and the index entry: readers adopt thousands at once.
+    if (!m_symbolPos.try_emplace(p, nIndex).second)
+        return nullptr;
     m_ownedSymbols.push_back(std::move(pSymbol));
     m_symbols.push_back(p);
-    IndexAppended(GetSymbolCount() - 1);
+    m_firstByText.try_emplace(p->m_strSymbol, nIndex);
     return p;
 }
 
@@ -225,7 +229,7 @@ void CQuotewellDoc::DeleteAllSymbols()
     m_symbols.clear();
     m_symbolPos.clear();
     m_firstByText.clear();
-    m_ownedSymbols.clear();
+    DeleteAllRecords(m_ownedSymbols);
 }
 
 // ---- views of symbols ----
@@ -421,7 +425,8 @@ CTransaction* CQuotewellDoc::AddTransaction(std::unique_ptr<CTransaction> pTrans
     return p;
 }
 
-void CQuotewellDoc::AddTransactions(std::vector<std::unique_ptr<CTransaction>> list)
+void CQuotewellDoc::AddTransactions(std::vector<std::unique_ptr<CTransaction>> list,
+                                    bool bInDateOrder)
 {
     std::erase(list, nullptr);
     if (list.empty())
@@ -429,7 +434,7 @@ void CQuotewellDoc::AddTransactions(std::vector<std::unique_ptr<CTransaction>> l
     auto byDate = [](const std::unique_ptr<CTransaction>& a,
                      const std::unique_ptr<CTransaction>& b) { return a->m_tDate < b->m_tDate; };
     // A file the program wrote holds its transactions in date order: nothing to sort.
-    if (!std::is_sorted(list.begin(), list.end(), byDate))
+    if (!bInDateOrder && !std::is_sorted(list.begin(), list.end(), byDate))
         std::stable_sort(list.begin(), list.end(), byDate);
     const bool bAfterAll =
         m_transactions.empty() || m_transactions.back()->m_tDate <= list.front()->m_tDate;
@@ -459,7 +464,7 @@ void CQuotewellDoc::DeleteAllTransactions()
     // point at freed records in a document that has transactions but no symbols.
     if (!m_transactions.empty())
         UpdateAllViews(nullptr, HINT_SYMBOL_DELETED);
-    m_transactions.clear();
+    DeleteAllRecords(m_transactions);
 }
 
 int CQuotewellDoc::GetTransactionIndex(const CTransaction* pTransaction) const
