@@ -94,43 +94,6 @@ private:
 #endif
 };
 
-// An allocator for node-based containers (the document's indexes): single nodes come from the
-// pool of their size, arrays (bucket tables) from the heap. It holds no state, so containers
-// using it swap and move freely.
-template <class T>
-struct CPoolAllocator {
-    using value_type = T;
-
-    CPoolAllocator() = default;
-    template <class U>
-    CPoolAllocator(const CPoolAllocator<U>&) noexcept  // NOLINT(google-explicit-constructor)
-    {}
-
-    T* allocate(std::size_t n)
-    {
-#ifndef TICKORA_POOLS_OFF
-        if (n == 1)
-            return static_cast<T*>(CFixedSizePool<sizeof(T), alignof(T)>::Instance().Allocate());
-#endif
-        return std::allocator<T>().allocate(n);
-    }
-    void deallocate(T* p, std::size_t n)
-    {
-#ifndef TICKORA_POOLS_OFF
-        if (n == 1) {
-            CFixedSizePool<sizeof(T), alignof(T)>::Instance().Free(p);
-            return;
-        }
-#endif
-        std::allocator<T>().deallocate(p, n);
-    }
-    template <class U>
-    bool operator==(const CPoolAllocator<U>&) const noexcept
-    {
-        return true;
-    }
-};
-
 // operator new and delete of a pooled class T.
 template <class T>
 struct PooledStorage {

@@ -78,31 +78,22 @@ CStockInfo* CQuotewellDoc::GetSymbol(int nIndex) const
 
 int CQuotewellDoc::GetSymbolIndex(const CStockInfo* pSymbol) const
 {
-    const auto it = m_symbolPos.find(pSymbol);
-    return it == m_symbolPos.end() ? -1 : it->second;
+    return m_index.GetPosition(pSymbol);
 }
 
 int CQuotewellDoc::FindSymbol(std::string_view symbol) const
 {
-    const auto it = m_firstByText.find(symbol);
-    return it == m_firstByText.end() ? -1 : it->second;
-}
-
-void CQuotewellDoc::IndexAppended(int nIndex)
-{
-    CStockInfo* p = m_symbols[static_cast<size_t>(nIndex)];
-    m_symbolPos[p] = nIndex;
-    m_firstByText.try_emplace(p->m_strSymbol, nIndex);
+    return m_index.GetFirstPosition(symbol);
 }
 
 void CQuotewellDoc::RebuildSymbolIndex()
 {
-    m_symbolPos.clear();
-    m_firstByText.clear();
-    m_symbolPos.reserve(m_symbols.size());
-    m_firstByText.reserve(m_symbols.size());
-    for (int i = 0; i < GetSymbolCount(); ++i)
-        IndexAppended(i);
+    m_index.Clear();
+    m_index.Reserve(m_symbols.size());
+    for (int i = 0; i < GetSymbolCount(); ++i) {
+        const CStockInfo* p = m_symbols[static_cast<size_t>(i)];
+        m_index.Add(p, p->m_strSymbol, i);
+    }
 }
 
 void CQuotewellDoc::ReindexSymbols()
@@ -114,8 +105,7 @@ void CQuotewellDoc::ReserveSymbols(std::size_t nSymbols)
 {
     m_symbols.reserve(nSymbols);
     m_ownedSymbols.reserve(nSymbols);
-    m_symbolPos.reserve(nSymbols);
-    m_firstByText.reserve(nSymbols);
+    m_index.Reserve(nSymbols);
 }
 
 CStockInfo* CQuotewellDoc::AdoptSymbol(std::unique_ptr<CStockInfo> pSymbol)
@@ -124,12 +114,10 @@ CStockInfo* CQuotewellDoc::AdoptSymbol(std::unique_ptr<CStockInfo> pSymbol)
         return nullptr;
     CStockInfo* p = pSymbol.get();
     const int nIndex = GetSymbolCount();
-    // One look-up for both the check and the index entry: readers adopt thousands at once.
-    if (!m_symbolPos.try_emplace(p, nIndex).second)
+    if (!m_index.Add(p, p->m_strSymbol, nIndex))
         return nullptr;
     m_ownedSymbols.push_back(std::move(pSymbol));
     m_symbols.push_back(p);
-    m_firstByText.try_emplace(p->m_strSymbol, nIndex);
     return p;
 }
 
@@ -227,8 +215,7 @@ void CQuotewellDoc::DeleteAllSymbols()
     for (auto& [id, members] : m_members)
         members.clear();
     m_symbols.clear();
-    m_symbolPos.clear();
-    m_firstByText.clear();
+    m_index.Clear();
     DeleteAllRecords(m_ownedSymbols);
 }
 
@@ -778,8 +765,7 @@ void CQuotewellDoc::SwapContents(CQuotewellDoc& other)
     swap(m_symbols, other.m_symbols);
     swap(m_ownedSymbols, other.m_ownedSymbols);
     swap(m_diskState, other.m_diskState);
-    swap(m_symbolPos, other.m_symbolPos);
-    swap(m_firstByText, other.m_firstByText);
+    swap(m_index, other.m_index);
     swap(m_portfolio, other.m_portfolio);
     swap(m_categories, other.m_categories);
     swap(m_members, other.m_members);

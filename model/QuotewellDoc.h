@@ -11,6 +11,7 @@
 #include "model/FileIo.h"
 #include "model/Hints.h"
 #include "model/StockInfo.h"
+#include "model/SymbolIndex.h"
 #include "model/Transaction.h"
 
 #include <cstdint>
@@ -266,7 +267,6 @@ private:
     // ==== end of the file section ========================================================
 
 private:
-    void IndexAppended(int nIndex);
     void RebuildSymbolIndex();
     SymbolList* FindViewList(std::uint16_t nViewId);
 
@@ -278,19 +278,7 @@ private:
 
     SymbolList m_symbols;                                     // stored order
     std::vector<std::unique_ptr<CStockInfo>> m_ownedSymbols;  // in no particular order
-    // The indexes take their nodes from the pools: a document read from a file indexes
-    // thousands of symbols at once, and drops them all again on the next open.
-    std::unordered_map<const CStockInfo*, int, std::hash<const CStockInfo*>,
-                       std::equal_to<const CStockInfo*>,
-                       CPoolAllocator<std::pair<const CStockInfo* const, int>>>
-        m_symbolPos;
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, int, TextHash, std::equal_to<>,
-                       CPoolAllocator<std::pair<const std::string, int>>>
-        m_firstByText;
+    CSymbolIndex m_index;  // positions of the records and of the first of each text
     SymbolList m_portfolio;
     std::map<std::uint16_t, std::unique_ptr<CCategory>> m_categories;
     std::map<std::uint16_t, SymbolList> m_members;

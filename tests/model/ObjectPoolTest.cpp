@@ -1,6 +1,5 @@
-// The pool behind the document's records and indexes: distinct, aligned places across blocks,
-// a deleted record's place given to the next one, node containers on the pools, and deleting a
-// whole list of records.
+// The pool behind the document's records: distinct, aligned places across blocks, a deleted
+// record's place given to the next one, and deleting a whole list of records.
 #include "model/ObjectPool.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <set>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 using namespace tickora;
@@ -35,26 +32,6 @@ TEST(ObjectPool, PlacesAreDistinctAlignedAndReused)
     for (void* p : taken)
         pool.Free(p);
     pool.Free(nullptr);
-}
-
-// The indexes' allocator: single nodes from the pools, arrays from the heap, and containers
-// that swap and clear and fill again keep every entry.
-TEST(ObjectPool, NodeContainersOnThePoolsKeepTheirEntries)
-{
-    using Map = std::unordered_map<int, std::string, std::hash<int>, std::equal_to<int>,
-                                   CPoolAllocator<std::pair<const int, std::string>>>;
-    Map a, b;
-    for (int round = 0; round < 3; ++round) {
-        a.clear();
-        for (int i = 0; i < 2500; ++i)
-            a.emplace(i, "entry number " + std::to_string(i));
-        b.swap(a);
-        ASSERT_EQ(b.size(), 2500u);
-        for (int i = 0; i < 2500; i += 97)
-            EXPECT_EQ(b.at(i), "entry number " + std::to_string(i));
-    }
-    std::vector<double, CPoolAllocator<double>> many(5000, 1.5);  // an array, not a node
-    EXPECT_EQ(many.back(), 1.5);
 }
 
 // Every record of the list is deleted, front to back as clear() would.
