@@ -20,17 +20,18 @@ constexpr std::array<bool, 256> kUnsafe = [] {
 
 void MakeSafeFileNameInPlace(std::string& name)
 {
-    // A table and no branch per character: a document read from a file checks two names per
+    // A table look-up per character: a document read from a file checks two names per
     // symbol, nearly all of them safe already.
-    char previous = 0;
-    for (char& c : name) {
-        const bool bUnsafe =
-            kUnsafe[static_cast<unsigned char>(c)] || (c == '.' && previous == '.');
-        c = bUnsafe ? '_' : c;
-        previous = c;
+    char* const p = name.data();
+    const std::size_t n = name.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (kUnsafe[static_cast<unsigned char>(p[i])])
+            p[i] = '_';
+        else if (p[i] == '.' && i > 0 && p[i - 1] == '.')
+            p[i] = '_';
     }
-    if (name == ".")
-        name = "_";
+    if (n == 1 && p[0] == '.')
+        p[0] = '_';
 }
 
 std::string MakeSafeFileName(std::string_view name)

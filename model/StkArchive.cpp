@@ -167,6 +167,11 @@ bool CStkArchiveReader::ReadObjectTag(const StkClass& expected)
     return true;
 }
 
+void CStkArchiveReader::FailRunSize(std::size_t nBytes)
+{
+    throw std::logic_error("a run of " + std::to_string(nBytes) + " bytes read another size");
+}
+
 void CStkArchiveReader::FailEmptyEntry(const StkClass& expected) const
 {
     Fail("empty entry in a list of " + std::string(expected.name));

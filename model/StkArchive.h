@@ -60,6 +60,46 @@ public:
     std::int32_t ReadInt() { return static_cast<std::int32_t>(ReadDword()); }
     double ReadDouble() { return std::bit_cast<double>(Load<std::uint64_t>(Take(8))); }
     std::int64_t ReadTime() { return ReadInt(); }  // the stored 32-bit signed seconds, widened
+    // A run of fixed-width items that is there in full: read without a check per item.
+    class CRun {
+    public:
+        std::uint16_t ReadWord() { return Next<std::uint16_t>(); }
+        std::uint32_t ReadDword() { return Next<std::uint32_t>(); }
+        std::int32_t ReadInt() { return static_cast<std::int32_t>(ReadDword()); }
+        double ReadDouble() { return std::bit_cast<double>(Next<std::uint64_t>()); }
+        std::int64_t ReadTime() { return ReadInt(); }
+
+    private:
+        friend class CStkArchiveReader;
+        explicit CRun(const unsigned char* p) : m_p(p) {}
+        template <class T>
+        T Next()
+        {
+            const T v = Load<T>(m_p);
+            m_p += sizeof(T);
+            return v;
+        }
+        const unsigned char* m_p;
+    };
+
+    // Reads kBytes of fixed-width items of a record with read(source), a callable taking a
+    // CRun or the reader: from a run when that many bytes are left, else item by item from the
+    // reader itself, so a short file fails where and as it would anyway.
+    template <std::size_t kBytes, class F>
+    void ReadFixed(F&& read)
+    {
+        if (Remaining() < kBytes) {
+            read(*this);
+            return;
+        }
+        const unsigned char* start = Peek();
+        CRun run(start);
+        read(run);
+        if (run.m_p != start + kBytes)
+            FailRunSize(kBytes);
+        m_pos += kBytes;
+    }
+
     std::string ReadString()
     {
         std::string s;
@@ -151,6 +191,8 @@ private:
     }
     void ReadLongString(std::string& out);
     [[noreturn]] void FailEmptyEntry(const StkClass& expected) const;
+    // A reader of a run that does not read exactly its size: a fault of the program itself.
+    [[noreturn]] static void FailRunSize(std::size_t nBytes);
     std::uint32_t CheckCount(std::uint64_t count, std::size_t itemBytes) const;
 
     std::string_view m_image;

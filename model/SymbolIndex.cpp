@@ -1,7 +1,6 @@
 #include "model/SymbolIndex.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <functional>
 
 namespace tickora {
@@ -29,19 +28,29 @@ std::size_t CSymbolIndex::HashText(std::string_view text)
 
 void CSymbolIndex::Clear()
 {
-    if (m_nRecords == 0 && m_texts.empty())
+    if (m_records.empty() && m_texts.empty())
         return;
-    std::fill(m_positions.begin(), m_positions.end(), PositionSlot{});
-    std::fill(m_textSlots.begin(), m_textSlots.end(), TextSlot{});
+    std::fill(m_recordSlots.begin(), m_recordSlots.end(), -1);
+    std::fill(m_textSlots.begin(), m_textSlots.end(), -1);
+    m_records.clear();
     m_texts.clear();
-    m_nRecords = 0;
 }
 
 void CSymbolIndex::Reserve(std::size_t nRecords)
 {
-    if (nRecords * 2 > m_positions.size())
+    if (nRecords * 2 > m_recordSlots.size())
         GrowFor(nRecords);
+    m_records.reserve(nRecords);
     m_texts.reserve(nRecords);
+}
+
+void CSymbolIndex::Place(std::vector<std::int32_t>& slots, std::size_t hash, std::size_t nEntry)
+{
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots[i] >= 0)
+        i = (i + 1) & mask;
+    slots[i] = static_cast<std::int32_t>(nEntry);
 }
 
 void CSymbolIndex::GrowFor(std::size_t nRecords)
@@ -49,35 +58,25 @@ void CSymbolIndex::GrowFor(std::size_t nRecords)
     std::size_t nSlots = kLeastSlots;
     while (nSlots < nRecords * 2)
         nSlots *= 2;
-    std::vector<PositionSlot> positions(nSlots);
-    std::vector<TextSlot> textSlots(nSlots);
-    m_positions.swap(positions);
+    std::vector<std::int32_t> recordSlots(nSlots, -1);
+    std::vector<std::int32_t> textSlots(nSlots, -1);
+    for (std::size_t k = 0; k < m_records.size(); ++k)
+        Place(recordSlots, HashRecord(m_records[k].pRecord), k);
+    for (std::size_t k = 0; k < m_texts.size(); ++k)
+        Place(textSlots, m_texts[k].hash, k);
+    m_recordSlots.swap(recordSlots);
     m_textSlots.swap(textSlots);
-    const std::size_t mask = nSlots - 1;
-    for (const PositionSlot& s : positions) {
-        if (!s.pRecord)
-            continue;
-        std::size_t i = HashRecord(s.pRecord) & mask;
-        while (m_positions[i].pRecord)
-            i = (i + 1) & mask;
-        m_positions[i] = s;
-    }
-    for (const TextSlot& s : textSlots)
-        if (s.nEntry >= 0)
-            PlaceText(s.hash, s.nEntry);
 }
 
-const CSymbolIndex::PositionSlot* CSymbolIndex::FindPositionSlot(const CStockInfo* pRecord) const
+int CSymbolIndex::FindRecordEntry(const CStockInfo* pRecord) const
 {
-    if (m_positions.empty() || !pRecord)
-        return nullptr;
-    const std::size_t mask = m_positions.size() - 1;
+    if (m_recordSlots.empty() || !pRecord)
+        return -1;
+    const std::size_t mask = m_recordSlots.size() - 1;
     for (std::size_t i = HashRecord(pRecord) & mask;; i = (i + 1) & mask) {
-        const PositionSlot& s = m_positions[i];
-        if (s.pRecord == pRecord)
-            return &s;
-        if (!s.pRecord)
-            return nullptr;
+        const std::int32_t k = m_recordSlots[i];
+        if (k < 0 || m_records[static_cast<std::size_t>(k)].pRecord == pRecord)
+            return k;
     }
 }
 
@@ -87,54 +86,44 @@ int CSymbolIndex::FindTextEntry(std::string_view text, std::size_t hash) const
         return -1;
     const std::size_t mask = m_textSlots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const TextSlot& s = m_textSlots[i];
-        if (s.nEntry < 0)
+        const std::int32_t k = m_textSlots[i];
+        if (k < 0)
             return -1;
-        if (s.hash == hash && m_texts[static_cast<std::size_t>(s.nEntry)].text == text)
-            return s.nEntry;
+        const TextEntry& e = m_texts[static_cast<std::size_t>(k)];
+        if (e.hash == hash && e.text == text)
+            return k;
     }
-}
-
-void CSymbolIndex::PlaceText(std::size_t hash, int nEntry)
-{
-    const std::size_t mask = m_textSlots.size() - 1;
-    std::size_t i = hash & mask;
-    while (m_textSlots[i].nEntry >= 0)
-        i = (i + 1) & mask;
-    m_textSlots[i] = TextSlot{hash, nEntry};
 }
 
 int CSymbolIndex::GetPosition(const CStockInfo* pRecord) const
 {
-    const PositionSlot* s = FindPositionSlot(pRecord);
-    return s ? s->nPosition : -1;
+    const int k = FindRecordEntry(pRecord);
+    return k < 0 ? -1 : m_records[static_cast<std::size_t>(k)].nPosition;
 }
 
 int CSymbolIndex::GetFirstPosition(std::string_view text) const
 {
-    const int nEntry = FindTextEntry(text, HashText(text));
-    return nEntry < 0 ? -1 : m_texts[static_cast<std::size_t>(nEntry)].nPosition;
+    const int k = FindTextEntry(text, HashText(text));
+    return k < 0 ? -1 : m_texts[static_cast<std::size_t>(k)].nPosition;
 }
 
 bool CSymbolIndex::Add(const CStockInfo* pRecord, std::string_view text, int nPosition)
 {
-    if (!pRecord || FindPositionSlot(pRecord))
+    if (!pRecord || FindRecordEntry(pRecord) >= 0)
         return false;
-    if ((m_nRecords + 1) * 2 > m_positions.size())
-        GrowFor(std::max<std::size_t>(m_nRecords + 1, m_positions.size()));
+    if ((m_records.size() + 1) * 2 > m_recordSlots.size())
+        GrowFor(std::max(m_records.size() + 1, m_recordSlots.size()));
     const std::size_t hash = HashText(text);
     const bool bNewText = FindTextEntry(text, hash) < 0;
+    if (m_records.size() == m_records.capacity())
+        m_records.reserve(std::max<std::size_t>(kLeastSlots, m_records.size() * 2));
     if (bNewText)
-        m_texts.push_back(TextEntry{std::string(text), nPosition});
+        m_texts.push_back(TextEntry{hash, std::string(text), nPosition});
     // Nothing can throw from here on: the index stays whole when an allocation fails.
-    const std::size_t mask = m_positions.size() - 1;
-    std::size_t i = HashRecord(pRecord) & mask;
-    while (m_positions[i].pRecord)
-        i = (i + 1) & mask;
-    m_positions[i] = PositionSlot{pRecord, nPosition};
+    m_records.push_back(RecordEntry{pRecord, nPosition});
+    Place(m_recordSlots, HashRecord(pRecord), m_records.size() - 1);
     if (bNewText)
-        PlaceText(hash, static_cast<int>(m_texts.size() - 1));
-    ++m_nRecords;
+        Place(m_textSlots, hash, m_texts.size() - 1);
     return true;
 }
 

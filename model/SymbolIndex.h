@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,7 @@ public:
     void Clear();
     // Room for that many records without growing.
     void Reserve(std::size_t nRecords);
-    std::size_t GetCount() const { return m_nRecords; }
+    std::size_t GetCount() const { return m_records.size(); }
 
     // -1 when the record is not indexed.
     int GetPosition(const CStockInfo* pRecord) const;
@@ -31,31 +32,30 @@ public:
     bool Add(const CStockInfo* pRecord, std::string_view text, int nPosition);
 
 private:
-    struct PositionSlot {
-        const CStockInfo* pRecord = nullptr;  // null = free
-        int nPosition = -1;
-    };
-    struct TextSlot {
-        std::size_t hash = 0;
-        int nEntry = -1;  // into m_texts; -1 = free
+    struct RecordEntry {
+        const CStockInfo* pRecord;
+        int nPosition;
     };
     struct TextEntry {
+        std::size_t hash;
         std::string text;
         int nPosition;
     };
 
     static std::size_t HashRecord(const CStockInfo* pRecord);
     static std::size_t HashText(std::string_view text);
-    const PositionSlot* FindPositionSlot(const CStockInfo* pRecord) const;
+    int FindRecordEntry(const CStockInfo* pRecord) const;
     int FindTextEntry(std::string_view text, std::size_t hash) const;
-    void PlaceText(std::size_t hash, int nEntry);
+    static void Place(std::vector<std::int32_t>& slots, std::size_t hash, std::size_t nEntry);
     // Tables of at least twice as many slots as records, so probes stay short.
     void GrowFor(std::size_t nRecords);
 
-    std::vector<PositionSlot> m_positions;  // a power of two in size, or empty
-    std::vector<TextSlot> m_textSlots;      // as many slots as m_positions
-    std::vector<TextEntry> m_texts;         // in the order they were added
-    std::size_t m_nRecords = 0;
+    // The entries in the order they were added; the tables hold their numbers (-1 = a free
+    // slot), four bytes a slot, so a large document's tables stay in the cache.
+    std::vector<RecordEntry> m_records;
+    std::vector<TextEntry> m_texts;
+    std::vector<std::int32_t> m_recordSlots;  // a power of two in size, or empty
+    std::vector<std::int32_t> m_textSlots;    // as many slots as m_recordSlots
 };
 
 }  // namespace tickora
