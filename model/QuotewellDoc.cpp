@@ -205,6 +205,12 @@ bool CQuotewellDoc::RenameSymbol(CStockInfo* pSymbol, std::string_view newText)
 
 void CQuotewellDoc::DeleteAllSymbols()
 {
+    ForgetAllSymbols();
+    DeleteAllRecords(m_ownedSymbols);
+}
+
+void CQuotewellDoc::ForgetAllSymbols()
+{
     // Views hold the records by pointer (a list row, a chart's symbol): they let go now, as
     // for one deleted symbol, instead of pointing at freed records until they are rebuilt. Not
     // a rebuild: that would make the symbol list create a profile in a document about to be
@@ -216,7 +222,6 @@ void CQuotewellDoc::DeleteAllSymbols()
         members.clear();
     m_symbols.clear();
     m_index.Clear();
-    DeleteAllRecords(m_ownedSymbols);
 }
 
 // ---- views of symbols ----
@@ -741,8 +746,11 @@ void CQuotewellDoc::DeleteContents()
     if (m_ports.pRequests)
         m_ports.pRequests->CancelAllRequests();
     m_strExportFile.clear();
-    DeleteAllSymbols();
+    // The symbol records are deleted last, out of every list already: a file is read
+    // symbols first, and they then take the places and blocks freed last, still in the cache.
+    ForgetAllSymbols();
     DeleteAllTransactions();
+    DeleteAllRecords(m_ownedSymbols);
     DeleteAllCategories();
     m_nCurrentView = VIEW_ALL_SYMBOLS;
     DeleteViewProfiles();

@@ -268,6 +268,8 @@ private:
 
 private:
     void RebuildSymbolIndex();
+    // DeleteAllSymbols but for deleting the records, which stay owned.
+    void ForgetAllSymbols();
     SymbolList* FindViewList(std::uint16_t nViewId);
 
     CDocumentPorts m_ports;
