@@ -11,6 +11,7 @@
 #include "model/Strings.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace tickora {
 
@@ -60,17 +61,19 @@ bool IsStoredViewId(std::uint32_t id)
 
 void ReadLot(CStkArchiveReader& r, CPurchaseLot& lot, int schema)
 {
-    lot.m_dShares = r.ReadDouble();
-    lot.m_dPrice = r.ReadDouble();
-    lot.m_tPurchaseDate = r.ReadTime();
-    const double commission = r.ReadDouble();
-    const double reserved = r.ReadDouble();
-    // Before schema 6 these two places held values of another meaning; they are dropped.
-    if (schema >= 6) {
-        lot.m_dCommission = commission;
-        lot.m_dReserved = reserved;
-    }
-    lot.m_tCreated = r.ReadTime();
+    r.ReadFixed<kLotBytes>([&](auto& in) {
+        lot.m_dShares = in.ReadDouble();
+        lot.m_dPrice = in.ReadDouble();
+        lot.m_tPurchaseDate = in.ReadTime();
+        const double commission = in.ReadDouble();
+        const double reserved = in.ReadDouble();
+        // Before schema 6 these two places held values of another meaning; they are dropped.
+        if (schema >= 6) {
+            lot.m_dCommission = commission;
+            lot.m_dReserved = reserved;
+        }
+        lot.m_tCreated = in.ReadTime();
+    });
 }
 
 void ReadCategoryIds(CStkArchiveReader& r, std::vector<std::uint16_t>& ids)
@@ -85,64 +88,79 @@ void ReadCategoryIds(CStkArchiveReader& r, std::vector<std::uint16_t>& ids)
     }
 }
 
-// The record's blocks in stored order; fields of blocks the schema lacks keep their Init values.
+// The record's blocks in stored order; fields of blocks the schema lacks keep the values a new
+// record starts with. The runs of numbers between the texts are each read with one check.
 void ReadSymbol(CStkArchiveReader& r, CStockInfo& s, int schema)
 {
-    s.m_strSymbol = r.ReadString();
-    s.m_dLast = r.ReadDouble();
-    s.m_tLastUpdate = r.ReadTime();
-    s.m_dChange = r.ReadDouble();
-    s.m_dVolume = r.ReadDouble();
-    s.m_dHigh = r.ReadDouble();
-    s.m_dLow = r.ReadDouble();
+    r.ReadString(s.m_strSymbol);
+    r.ReadFixed<8 + 4 + 4 * 8>([&](auto& in) {
+        s.m_dLast = in.ReadDouble();
+        s.m_tLastUpdate = in.ReadTime();
+        s.m_dChange = in.ReadDouble();
+        s.m_dVolume = in.ReadDouble();
+        s.m_dHigh = in.ReadDouble();
+        s.m_dLow = in.ReadDouble();
+    });
     if (schema >= 10) {
-        s.m_nUpdateMode = r.ReadInt();
-        s.m_nReserved2 = r.ReadInt();
-        s.m_nUpdateInterval = r.ReadInt();
-        s.m_bHistoryOverride = r.ReadInt() != 0;
-        s.m_nReserved1 = r.ReadInt();
+        r.ReadFixed<5 * 4>([&](auto& in) {
+            s.m_nUpdateMode = in.ReadInt();
+            s.m_nReserved2 = in.ReadInt();
+            s.m_nUpdateInterval = in.ReadInt();
+            s.m_bHistoryOverride = in.ReadInt() != 0;
+            s.m_nReserved1 = in.ReadInt();
+        });
     }
     if (schema >= 9) {
-        s.m_nBidSize = r.ReadInt();
-        s.m_nAskSize = r.ReadInt();
-        s.m_nQuoteServer = r.ReadInt();
-        s.m_strNotes = r.ReadString();
-        s.m_strExchange = r.ReadString();
-        s.m_tLastTrade = r.ReadTime();
-        s.m_nLastTradeSize = r.ReadInt();
+        r.ReadFixed<3 * 4>([&](auto& in) {
+            s.m_nBidSize = in.ReadInt();
+            s.m_nAskSize = in.ReadInt();
+            s.m_nQuoteServer = in.ReadInt();
+        });
+        r.ReadString(s.m_strNotes);
+        r.ReadString(s.m_strExchange);
+        r.ReadFixed<4 + 4>([&](auto& in) {
+            s.m_tLastTrade = in.ReadTime();
+            s.m_nLastTradeSize = in.ReadInt();
+        });
     }
     if (schema >= 7) {
         s.m_bSaveIntraday = r.ReadInt() != 0;
-        s.m_strIntradayFile = r.ReadString();
+        r.ReadString(s.m_strIntradayFile);
         s.m_bSaveEndOfDay = r.ReadInt() != 0;
-        s.m_strEodFile = r.ReadString();
+        r.ReadString(s.m_strEodFile);
     }
     if (schema >= 5) {
-        s.m_nTick = r.ReadInt();
-        s.m_dPERatio = r.ReadDouble();
-        s.m_dEPS = r.ReadDouble();
-        s.m_dDividend = r.ReadDouble();
-        s.m_dYield = r.ReadDouble();
+        r.ReadFixed<4 + 4 * 8>([&](auto& in) {
+            s.m_nTick = in.ReadInt();
+            s.m_dPERatio = in.ReadDouble();
+            s.m_dEPS = in.ReadDouble();
+            s.m_dDividend = in.ReadDouble();
+            s.m_dYield = in.ReadDouble();
+        });
     }
     if (schema >= 4) {
-        s.m_dPercentChange = r.ReadDouble();
-        s.m_dOpen = r.ReadDouble();
-        s.m_dOpenInterest = r.ReadDouble();
-        s.m_dPrevClose = r.ReadDouble();
-        s.m_dBid = r.ReadDouble();
-        s.m_dAsk = r.ReadDouble();
+        r.ReadFixed<6 * 8>([&](auto& in) {
+            s.m_dPercentChange = in.ReadDouble();
+            s.m_dOpen = in.ReadDouble();
+            s.m_dOpenInterest = in.ReadDouble();
+            s.m_dPrevClose = in.ReadDouble();
+            s.m_dBid = in.ReadDouble();
+            s.m_dAsk = in.ReadDouble();
+        });
     }
     if (schema >= 3)
-        s.m_strCompany = r.ReadString();
+        r.ReadString(s.m_strCompany);
     if (schema >= 2) {
-        s.m_d52WeekHigh = r.ReadDouble();
-        s.m_d52WeekLow = r.ReadDouble();
-        s.m_dAlertHigh = r.ReadDouble();
-        s.m_dAlertLow = r.ReadDouble();
+        r.ReadFixed<4 * 8>([&](auto& in) {
+            s.m_d52WeekHigh = in.ReadDouble();
+            s.m_d52WeekLow = in.ReadDouble();
+            s.m_dAlertHigh = in.ReadDouble();
+            s.m_dAlertLow = in.ReadDouble();
+        });
         const std::uint32_t lots = r.ReadIntCount(kLotBytes);
         s.m_lots.reserve(lots);
         for (std::uint32_t i = 0; i < lots; ++i) {
-            auto lot = std::make_unique<CPurchaseLot>();
+            auto lot = std::make_unique_for_overwrite<CPurchaseLot>();
             ReadLot(r, *lot, schema);
             s.m_lots.push_back(std::move(lot));
         }
@@ -156,7 +174,7 @@ void ReadColumn(CStkArchiveReader& r, CColumnInfo& c)
 {
     c.m_nFieldId = r.ReadInt();
     c.m_bShown = r.ReadDword() != 0;
-    c.m_strTitle = r.ReadString();
+    r.ReadString(c.m_strTitle);
     c.m_nAlign = r.ReadInt();
     c.m_nWidth = r.ReadInt();
     c.m_nReserved1 = r.ReadInt();
@@ -166,7 +184,7 @@ void ReadColumn(CStkArchiveReader& r, CColumnInfo& c)
 std::unique_ptr<CColumnProfile> ReadProfile(CStkArchiveReader& r)
 {
     auto p = std::make_unique<CColumnProfile>();
-    p->m_strName = r.ReadString();
+    r.ReadString(p->m_strName);
     p->m_nSortField = r.ReadInt();
     p->m_bSortAscending = r.ReadDword() != 0;
     r.ReadDword();
@@ -196,23 +214,25 @@ std::vector<std::unique_ptr<CColumnProfile>> ReadProfiles(CStkArchiveReader& r)
 
 std::unique_ptr<CTransaction> ReadTransaction(CStkArchiveReader& r)
 {
-    auto t = std::make_unique<CTransaction>();
+    auto t = std::make_unique_for_overwrite<CTransaction>();
     t->m_tDate = r.ReadTime();
-    t->m_strSymbol = r.ReadString();
-    t->m_nType = r.ReadInt();
-    t->m_dBasis = r.ReadDouble();
-    t->m_dShares = r.ReadDouble();
-    t->m_dPrice = r.ReadDouble();
-    t->m_dCommission = r.ReadDouble();
-    t->m_tCreated = r.ReadTime();
+    r.ReadString(t->m_strSymbol);
+    r.ReadFixed<4 + 4 * 8 + 4>([&](auto& in) {
+        t->m_nType = in.ReadInt();
+        t->m_dBasis = in.ReadDouble();
+        t->m_dShares = in.ReadDouble();
+        t->m_dPrice = in.ReadDouble();
+        t->m_dCommission = in.ReadDouble();
+        t->m_tCreated = in.ReadTime();
+    });
     return t;
 }
 
 // Names stored in a file are only ever names inside their directory.
 void MakeStoredNamesSafe(CStockInfo& s)
 {
-    s.m_strIntradayFile = MakeSafeFileName(s.m_strIntradayFile);
-    s.m_strEodFile = MakeSafeFileName(s.m_strEodFile);
+    MakeSafeFileNameInPlace(s.m_strIntradayFile);
+    MakeSafeFileNameInPlace(s.m_strEodFile);
     if (s.m_strIntradayFile.empty())
         s.m_strIntradayFile = MakeSafeFileName(s.m_strSymbol + ".txt");
     if (s.m_strEodFile.empty())
@@ -249,14 +269,18 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
     const std::uint32_t nSymbols = r.ReadDwordCount(MinSymbolBytes(schema));
     doc.ReserveSymbols(nSymbols);
     for (std::uint32_t i = 0; i < nSymbols; ++i) {
-        auto s = std::make_unique<CStockInfo>();
-        s->Init();
+        // A new record holds the values Init gives; it is made with its members' own
+        // initialisers only (make_unique would clear the whole record first).
+        auto s = std::make_unique_for_overwrite<CStockInfo>();
         ReadSymbol(r, *s, schema);
         if (bForceUpper)
             MakeUpperAscii(s->m_strSymbol);
         MakeStoredNamesSafe(*s);
         doc.AdoptSymbol(std::move(s));
     }
+    // The lists made from the records, while the records are still in the cache.
+    doc.RebuildPortfolio();
+    doc.RebuildCategoryMembers();
 
     if (version >= 4) {
         const std::uint32_t n = r.ReadObjectCount(kStkCategoryClass, kCategoryEntryBytes, 2);
@@ -264,8 +288,8 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
             const std::uint16_t id = r.ReadWord();
             r.ReadNonNullObjectTag(kStkCategoryClass);
             auto c = std::make_unique<CCategory>();
-            c->m_strName = r.ReadString();
-            c->m_strSecond = r.ReadString();
+            r.ReadString(c->m_strName);
+            r.ReadString(c->m_strSecond);
             if (!IsCategoryView(id))
                 r.Fail("category id " + std::to_string(id) + " outside 100-199");
             if (doc.GetCategory(id))
@@ -301,12 +325,17 @@ void ReadDocument(CStkArchiveReader& r, CQuotewellDoc& doc, std::uint16_t& versi
         const std::uint32_t n = r.ReadObjectCount(kStkTransactionClass, kTransactionBytes);
         std::vector<std::unique_ptr<CTransaction>> list;
         list.reserve(n);
+        bool bInDateOrder = true;
+        Time64 tPrevious = std::numeric_limits<Time64>::min();
         for (std::uint32_t i = 0; i < n; ++i) {
             r.ReadNonNullObjectTag(kStkTransactionClass);
             list.push_back(ReadTransaction(r));
+            if (list.back()->m_tDate < tPrevious)
+                bInDateOrder = false;
+            tPrevious = list.back()->m_tDate;
         }
         // Stored in date order; a file out of order is put in order once.
-        doc.AddTransactions(std::move(list));
+        doc.AddTransactions(std::move(list), bInDateOrder);
     }
     if (!r.AtEnd())
         r.Fail("data after the end of the document");
@@ -431,8 +460,6 @@ CStkReadResult ReadStkImage(CQuotewellDoc& doc, std::string_view image)
         result.fault = e.Fault();
         return result;
     }
-    doc.RebuildPortfolio();
-    doc.RebuildCategoryMembers();
     doc.SetModifiedFlag(false);
     result.bOk = true;
     return result;
@@ -575,10 +602,11 @@ bool OpenStkImage(CQuotewellDoc& doc, std::string_view image, std::string* pErro
     }
     if (r.nVersion <= 10)
         doc.ConvertLotsToTransactions();
-    if (r.nVersion <= 11)
+    if (r.nVersion <= 11) {
         AddCashLots(doc);
-    // The new cash tranches are holdings too.
-    doc.RebuildPortfolio();
+        // The new cash tranches are holdings too.
+        doc.RebuildPortfolio();
+    }
 
     if (r.nVersion >= 12 && !doc.m_strCredentials.empty() && !CheckDocumentCredentials(doc)) {
         doc.DeleteContents();

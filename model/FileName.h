@@ -10,6 +10,7 @@ namespace tickora {
 // Replaces '*', '/', '\\', NUL and control characters by '_', and the second of two adjacent
 // dots by '_', so the name has no separator and no "..".
 std::string MakeSafeFileName(std::string_view name);
+void MakeSafeFileNameInPlace(std::string& name);  // the same, on the name itself
 // True when MakeSafeFileName would leave the name as it is and it is not empty.
 bool IsSafeFileName(std::string_view name);
 // directory (ending in a separator) + the sanitised name; empty when the name is empty.

@@ -40,36 +40,40 @@ public:
     void* Allocate()
     {
         CheckThread();
-        if (!m_pFree)
+        if (m_free.empty())
             Grow();
-        Slot* s = m_pFree;
-        m_pFree = s->pNext;
-        return s;
+        void* p = m_free.back();
+        m_free.pop_back();
+        // The places a run of allocations takes next are known: ask for them now, since
+        // places freed long ago have left the cache (a document read from a file takes
+        // thousands in a row).
+        if (m_free.size() >= kPrefetchAhead)
+            __builtin_prefetch(m_free[m_free.size() - kPrefetchAhead], 1);
+        return p;
     }
     void Free(void* p)
     {
         if (!p)
             return;
         CheckThread();
-        Slot* s = static_cast<Slot*>(p);
-        s->pNext = m_pFree;
-        m_pFree = s;
+        m_free.push_back(p);  // never grows here: Grow made room for every place
     }
 
 private:
-    union Slot {
-        Slot* pNext;
+    struct Slot {
         alignas(kAlign) std::byte bytes[kSize];
     };
     static constexpr std::size_t kSlotsPerBlock = 1024;
+    static constexpr std::size_t kPrefetchAhead = 8;
 
     void Grow()
     {
-        auto block = std::make_unique<Slot[]>(kSlotsPerBlock);
-        for (std::size_t i = kSlotsPerBlock; i-- > 0;) {
-            block[i].pNext = m_pFree;
-            m_pFree = &block[i];
-        }
+        auto block = std::make_unique_for_overwrite<Slot[]>(kSlotsPerBlock);
+        m_free.reserve((m_blocks.size() + 1) * kSlotsPerBlock);
+        m_blocks.reserve(m_blocks.size() + 1);
+        // Handed out from the start of the block on.
+        for (std::size_t i = kSlotsPerBlock; i-- > 0;)
+            m_free.push_back(&block[i]);
         m_blocks.push_back(std::move(block));
     }
     void CheckThread()
@@ -81,7 +85,9 @@ private:
 #endif
     }
 
-    Slot* m_pFree = nullptr;
+    // The free places, the one to hand out next last. Kept apart from the places themselves,
+    // so freeing writes nothing into a record's memory and taking one reads nothing from it.
+    std::vector<void*> m_free;
     std::vector<std::unique_ptr<Slot[]>> m_blocks;
 #ifndef NDEBUG
     std::thread::id m_owner;
@@ -116,5 +122,24 @@ struct PooledStorage {
     }
 #endif
 };
+
+// Deletes every record of an owning list, front to back as clear() does, asking for the memory
+// of the records a few places ahead first: a large document's records were last touched long
+// ago, and deleting them one cache miss after another costs more than the rest of the work.
+template <class T>
+void DeleteAllRecords(std::vector<std::unique_ptr<T>>& list)
+{
+    constexpr std::size_t kAhead = 6;
+    constexpr std::size_t kLine = 64;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size()) {
+            const auto* p = reinterpret_cast<const unsigned char*>(list[i + kAhead].get());
+            for (std::size_t at = 0; at < sizeof(T); at += kLine)
+                __builtin_prefetch(p + at);
+        }
+        list[i].reset();
+    }
+    list.clear();
+}
 
 }  // namespace tickora

@@ -78,31 +78,22 @@ CStockInfo* CQuotewellDoc::GetSymbol(int nIndex) const
 
 int CQuotewellDoc::GetSymbolIndex(const CStockInfo* pSymbol) const
 {
-    const auto it = m_symbolPos.find(pSymbol);
-    return it == m_symbolPos.end() ? -1 : it->second;
+    return m_index.GetPosition(pSymbol);
 }
 
 int CQuotewellDoc::FindSymbol(std::string_view symbol) const
 {
-    const auto it = m_firstByText.find(symbol);
-    return it == m_firstByText.end() ? -1 : it->second;
-}
-
-void CQuotewellDoc::IndexAppended(int nIndex)
-{
-    CStockInfo* p = m_symbols[static_cast<size_t>(nIndex)];
-    m_symbolPos[p] = nIndex;
-    m_firstByText.try_emplace(p->m_strSymbol, nIndex);
+    return m_index.GetFirstPosition(symbol);
 }
 
 void CQuotewellDoc::RebuildSymbolIndex()
 {
-    m_symbolPos.clear();
-    m_firstByText.clear();
-    m_symbolPos.reserve(m_symbols.size());
-    m_firstByText.reserve(m_symbols.size());
-    for (int i = 0; i < GetSymbolCount(); ++i)
-        IndexAppended(i);
+    m_index.Clear();
+    m_index.Reserve(m_symbols.size());
+    for (int i = 0; i < GetSymbolCount(); ++i) {
+        const CStockInfo* p = m_symbols[static_cast<size_t>(i)];
+        m_index.Add(p, p->m_strSymbol, i);
+    }
 }
 
 void CQuotewellDoc::ReindexSymbols()
@@ -114,18 +105,19 @@ void CQuotewellDoc::ReserveSymbols(std::size_t nSymbols)
 {
     m_symbols.reserve(nSymbols);
     m_ownedSymbols.reserve(nSymbols);
-    m_symbolPos.reserve(nSymbols);
-    m_firstByText.reserve(nSymbols);
+    m_index.Reserve(nSymbols);
 }
 
 CStockInfo* CQuotewellDoc::AdoptSymbol(std::unique_ptr<CStockInfo> pSymbol)
 {
-    if (!pSymbol || m_symbolPos.count(pSymbol.get()))
+    if (!pSymbol)
         return nullptr;
     CStockInfo* p = pSymbol.get();
+    const int nIndex = GetSymbolCount();
+    if (!m_index.Add(p, p->m_strSymbol, nIndex))
+        return nullptr;
     m_ownedSymbols.push_back(std::move(pSymbol));
     m_symbols.push_back(p);
-    IndexAppended(GetSymbolCount() - 1);
     return p;
 }
 
@@ -213,6 +205,12 @@ bool CQuotewellDoc::RenameSymbol(CStockInfo* pSymbol, std::string_view newText)
 
 void CQuotewellDoc::DeleteAllSymbols()
 {
+    ForgetAllSymbols();
+    DeleteAllRecords(m_ownedSymbols);
+}
+
+void CQuotewellDoc::ForgetAllSymbols()
+{
     // Views hold the records by pointer (a list row, a chart's symbol): they let go now, as
     // for one deleted symbol, instead of pointing at freed records until they are rebuilt. Not
     // a rebuild: that would make the symbol list create a profile in a document about to be
@@ -223,9 +221,7 @@ void CQuotewellDoc::DeleteAllSymbols()
     for (auto& [id, members] : m_members)
         members.clear();
     m_symbols.clear();
-    m_symbolPos.clear();
-    m_firstByText.clear();
-    m_ownedSymbols.clear();
+    m_index.Clear();
 }
 
 // ---- views of symbols ----
@@ -421,7 +417,8 @@ CTransaction* CQuotewellDoc::AddTransaction(std::unique_ptr<CTransaction> pTrans
     return p;
 }
 
-void CQuotewellDoc::AddTransactions(std::vector<std::unique_ptr<CTransaction>> list)
+void CQuotewellDoc::AddTransactions(std::vector<std::unique_ptr<CTransaction>> list,
+                                    bool bInDateOrder)
 {
     std::erase(list, nullptr);
     if (list.empty())
@@ -429,7 +426,7 @@ void CQuotewellDoc::AddTransactions(std::vector<std::unique_ptr<CTransaction>> l
     auto byDate = [](const std::unique_ptr<CTransaction>& a,
                      const std::unique_ptr<CTransaction>& b) { return a->m_tDate < b->m_tDate; };
     // A file the program wrote holds its transactions in date order: nothing to sort.
-    if (!std::is_sorted(list.begin(), list.end(), byDate))
+    if (!bInDateOrder && !std::is_sorted(list.begin(), list.end(), byDate))
         std::stable_sort(list.begin(), list.end(), byDate);
     const bool bAfterAll =
         m_transactions.empty() || m_transactions.back()->m_tDate <= list.front()->m_tDate;
@@ -459,7 +456,7 @@ void CQuotewellDoc::DeleteAllTransactions()
     // point at freed records in a document that has transactions but no symbols.
     if (!m_transactions.empty())
         UpdateAllViews(nullptr, HINT_SYMBOL_DELETED);
-    m_transactions.clear();
+    DeleteAllRecords(m_transactions);
 }
 
 int CQuotewellDoc::GetTransactionIndex(const CTransaction* pTransaction) const
@@ -749,8 +746,11 @@ void CQuotewellDoc::DeleteContents()
     if (m_ports.pRequests)
         m_ports.pRequests->CancelAllRequests();
     m_strExportFile.clear();
-    DeleteAllSymbols();
+    // The symbol records are deleted last, out of every list already: a file is read
+    // symbols first, and they then take the places and blocks freed last, still in the cache.
+    ForgetAllSymbols();
     DeleteAllTransactions();
+    DeleteAllRecords(m_ownedSymbols);
     DeleteAllCategories();
     m_nCurrentView = VIEW_ALL_SYMBOLS;
     DeleteViewProfiles();
@@ -773,8 +773,7 @@ void CQuotewellDoc::SwapContents(CQuotewellDoc& other)
     swap(m_symbols, other.m_symbols);
     swap(m_ownedSymbols, other.m_ownedSymbols);
     swap(m_diskState, other.m_diskState);
-    swap(m_symbolPos, other.m_symbolPos);
-    swap(m_firstByText, other.m_firstByText);
+    swap(m_index, other.m_index);
     swap(m_portfolio, other.m_portfolio);
     swap(m_categories, other.m_categories);
     swap(m_members, other.m_members);

@@ -11,6 +11,7 @@
 #include "model/FileIo.h"
 #include "model/Hints.h"
 #include "model/StockInfo.h"
+#include "model/SymbolIndex.h"
 #include "model/Transaction.h"
 
 #include <cstdint>
@@ -149,8 +150,11 @@ public:
     int GetTransactionCount() const { return static_cast<int>(m_transactions.size()); }
     CTransaction* AddTransaction(std::unique_ptr<CTransaction> pTransaction);
     // Many at once (document readers): the same order as adding each in turn, in one pass
-    // when the list is in date order already. Null entries are dropped.
-    void AddTransactions(std::vector<std::unique_ptr<CTransaction>> list);
+    // when the list is in date order already. Null entries are dropped. bInDateOrder: the
+    // caller saw the dates as it made the list and they never went back, so the list is not
+    // walked again to find that out.
+    void AddTransactions(std::vector<std::unique_ptr<CTransaction>> list,
+                         bool bInDateOrder = false);
     CTransaction* GetTransaction(int nIndex) const;
     int GetTransactionIndex(const CTransaction* pTransaction) const;
     int FindTransactionOnDay(std::string_view symbol, int nType, Time64 day) const;
@@ -263,8 +267,9 @@ private:
     // ==== end of the file section ========================================================
 
 private:
-    void IndexAppended(int nIndex);
     void RebuildSymbolIndex();
+    // DeleteAllSymbols but for deleting the records, which stay owned.
+    void ForgetAllSymbols();
     SymbolList* FindViewList(std::uint16_t nViewId);
 
     CDocumentPorts m_ports;
@@ -275,12 +280,7 @@ private:
 
     SymbolList m_symbols;                                     // stored order
     std::vector<std::unique_ptr<CStockInfo>> m_ownedSymbols;  // in no particular order
-    std::unordered_map<const CStockInfo*, int> m_symbolPos;
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, int, TextHash, std::equal_to<>> m_firstByText;
+    CSymbolIndex m_index;  // positions of the records and of the first of each text
     SymbolList m_portfolio;
     std::map<std::uint16_t, std::unique_ptr<CCategory>> m_categories;
     std::map<std::uint16_t, SymbolList> m_members;

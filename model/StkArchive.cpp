@@ -19,10 +19,6 @@ constexpr std::uint32_t kBigClassTag = 0x80000000u;
 constexpr std::array<const StkClass*, 4> kKnownClasses{&kStkCategoryClass, &kStkColumnProfileClass,
                                                        &kStkColumnInfoClass, &kStkTransactionClass};
 
-// Indexes beyond this cannot be produced by any file that fits in memory; the check keeps the
-// index table from growing on a forged count.
-constexpr std::uint32_t kMaxIndex = 0x7FFFFFFFu;
-
 }  // namespace
 
 // ---- reader ----
@@ -32,7 +28,7 @@ void CStkArchiveReader::Fail(const std::string& what, StkFault fault) const
     throw CStkFormatError(what + " at offset " + std::to_string(m_pos), fault);
 }
 
-std::string CStkArchiveReader::ReadString()
+void CStkArchiveReader::ReadLongString(std::string& out)
 {
     std::uint32_t length = ReadByte();
     if (length == 0xFF) {
@@ -44,9 +40,8 @@ std::string CStkArchiveReader::ReadString()
             length = ReadDword();
     }
     Need(length);
-    std::string s(m_image.substr(m_pos, length));
+    out.assign(m_image.data() + m_pos, length);
     m_pos += length;
-    return s;
 }
 
 std::uint32_t CStkArchiveReader::CheckCount(std::uint64_t count, std::size_t itemBytes) const
@@ -115,6 +110,7 @@ bool CStkArchiveReader::ReadObjectTag(const StkClass& expected)
     }
 
     const StkClass* cls = nullptr;
+    std::uint32_t classIndex = 0;
     if (tag == kNewClassTag) {
         const std::uint16_t schema = ReadWord();
         const std::uint16_t nameLength = ReadWord();
@@ -131,6 +127,7 @@ bool CStkArchiveReader::ReadObjectTag(const StkClass& expected)
         for (const auto& entry : m_classIndex)
             if (entry.second == cls)
                 Fail("class " + std::string(name) + " introduced twice");
+        classIndex = m_nextIndex;
         m_classIndex.emplace_back(m_nextIndex++, cls);
     } else {
         std::uint32_t index = 0;
@@ -152,20 +149,32 @@ bool CStkArchiveReader::ReadObjectTag(const StkClass& expected)
                 cls = entry.second;
         if (!cls)
             Fail("reference to an unknown class index " + std::to_string(index));
+        classIndex = index;
     }
     if (cls != &expected && cls->name != expected.name)
         Fail("object of class " + std::string(cls->name) + " where " + std::string(expected.name) +
              " belongs");
-    if (m_nextIndex >= kMaxIndex)
+    if (m_nextIndex >= kMaxObjectIndex)
         Fail("too many objects");
     ++m_nextIndex;  // the object itself
+    // The next object of this class is most likely referred to the same way.
+    if (classIndex < kBigObjectTag) {
+        m_pLastClass = &expected;
+        m_nLastClassTag = static_cast<std::uint16_t>(kClassTag | classIndex);
+    } else {
+        m_pLastClass = nullptr;
+    }
     return true;
 }
 
-void CStkArchiveReader::ReadNonNullObjectTag(const StkClass& expected)
+void CStkArchiveReader::FailRunSize(std::size_t nBytes)
 {
-    if (!ReadObjectTag(expected))
-        Fail("empty entry in a list of " + std::string(expected.name));
+    throw std::logic_error("a run of " + std::to_string(nBytes) + " bytes read another size");
+}
+
+void CStkArchiveReader::FailEmptyEntry(const StkClass& expected) const
+{
+    Fail("empty entry in a list of " + std::string(expected.name));
 }
 
 // ---- writer ----

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,12 +55,71 @@ public:
 
     // The fixed-width items, inline: a large file holds hundreds of thousands of them.
     std::uint8_t ReadByte() { return static_cast<std::uint8_t>(Take(1)[0]); }
-    std::uint16_t ReadWord() { return static_cast<std::uint16_t>(LittleEndian(Take(2), 2)); }
-    std::uint32_t ReadDword() { return static_cast<std::uint32_t>(LittleEndian(Take(4), 4)); }
+    std::uint16_t ReadWord() { return Load<std::uint16_t>(Take(2)); }
+    std::uint32_t ReadDword() { return Load<std::uint32_t>(Take(4)); }
     std::int32_t ReadInt() { return static_cast<std::int32_t>(ReadDword()); }
-    double ReadDouble() { return std::bit_cast<double>(LittleEndian(Take(8), 8)); }
+    double ReadDouble() { return std::bit_cast<double>(Load<std::uint64_t>(Take(8))); }
     std::int64_t ReadTime() { return ReadInt(); }  // the stored 32-bit signed seconds, widened
-    std::string ReadString();
+    // A run of fixed-width items that is there in full: read without a check per item.
+    class CRun {
+    public:
+        std::uint16_t ReadWord() { return Next<std::uint16_t>(); }
+        std::uint32_t ReadDword() { return Next<std::uint32_t>(); }
+        std::int32_t ReadInt() { return static_cast<std::int32_t>(ReadDword()); }
+        double ReadDouble() { return std::bit_cast<double>(Next<std::uint64_t>()); }
+        std::int64_t ReadTime() { return ReadInt(); }
+
+    private:
+        friend class CStkArchiveReader;
+        explicit CRun(const unsigned char* p) : m_p(p) {}
+        template <class T>
+        T Next()
+        {
+            const T v = Load<T>(m_p);
+            m_p += sizeof(T);
+            return v;
+        }
+        const unsigned char* m_p;
+    };
+
+    // Reads kBytes of fixed-width items of a record with read(source), a callable taking a
+    // CRun or the reader: from a run when that many bytes are left, else item by item from the
+    // reader itself, so a short file fails where and as it would anyway.
+    template <std::size_t kBytes, class F>
+    void ReadFixed(F&& read)
+    {
+        if (Remaining() < kBytes) {
+            read(*this);
+            return;
+        }
+        const unsigned char* start = Peek();
+        CRun run(start);
+        read(run);
+        if (run.m_p != start + kBytes)
+            FailRunSize(kBytes);
+        m_pos += kBytes;
+    }
+
+    std::string ReadString()
+    {
+        std::string s;
+        ReadString(s);
+        return s;
+    }
+    // The same into a string that is there already, so a record's member is filled without a
+    // temporary (most texts are short; the usual one-byte length is read inline).
+    void ReadString(std::string& out)
+    {
+        if (Remaining() >= 1) {
+            const std::size_t length = static_cast<unsigned char>(m_image[m_pos]);
+            if (length < 0xFF && length < Remaining()) {
+                out.assign(m_image.data() + m_pos + 1, length);
+                m_pos += 1 + length;
+                return;
+            }
+        }
+        ReadLongString(out);
+    }
 
     // The general count (WORD, or 0xFFFF and a DWORD). itemBytes is the least number of bytes
     // one item can take; a count that cannot fit in the bytes left is refused here.
@@ -78,8 +138,19 @@ public:
     // NULL; true when a new object of that class follows (its fields are next in the stream).
     // Refuses back references, unknown classes, other schemas and classes of another slot.
     bool ReadObjectTag(const StkClass& expected);
-    // The same for a slot where NULL is not allowed (lists and maps).
-    void ReadNonNullObjectTag(const StkClass& expected);
+    // The same for a slot where NULL is not allowed (lists and maps). The usual entry of a
+    // long list, a short reference to the class the previous object had, is taken inline.
+    void ReadNonNullObjectTag(const StkClass& expected)
+    {
+        if (&expected == m_pLastClass && Remaining() >= 2 && m_nextIndex < kMaxObjectIndex &&
+            Load<std::uint16_t>(Peek()) == m_nLastClassTag) {
+            m_pos += 2;
+            ++m_nextIndex;  // the object itself
+            return;
+        }
+        if (!ReadObjectTag(expected))
+            FailEmptyEntry(expected);
+    }
 
     std::size_t Remaining() const { return m_image.size() - m_pos; }
     std::size_t Position() const { return m_pos; }
@@ -92,21 +163,36 @@ private:
         if (n > Remaining())
             Fail("unexpected end of file");
     }
+    const unsigned char* Peek() const
+    {
+        return reinterpret_cast<const unsigned char*>(m_image.data() + m_pos);
+    }
     // The next n bytes, which must be there.
     const unsigned char* Take(std::size_t n)
     {
         Need(n);
-        const auto* p = reinterpret_cast<const unsigned char*>(m_image.data() + m_pos);
+        const unsigned char* p = Peek();
         m_pos += n;
         return p;
     }
-    static std::uint64_t LittleEndian(const unsigned char* p, int nBytes)
+    // One unaligned load; the file is little-endian whatever the machine is.
+    template <class T>
+    static T Load(const unsigned char* p)
     {
-        std::uint64_t v = 0;
-        for (int i = nBytes; i-- > 0;)
-            v = (v << 8) | p[i];
+        T v;
+        std::memcpy(&v, p, sizeof v);
+        if constexpr (std::endian::native == std::endian::big) {
+            T swapped = 0;
+            for (std::size_t i = 0; i < sizeof v; ++i)
+                swapped = static_cast<T>(swapped << 8 | ((v >> (8 * i)) & 0xFF));
+            v = swapped;
+        }
         return v;
     }
+    void ReadLongString(std::string& out);
+    [[noreturn]] void FailEmptyEntry(const StkClass& expected) const;
+    // A reader of a run that does not read exactly its size: a fault of the program itself.
+    [[noreturn]] static void FailRunSize(std::size_t nBytes);
     std::uint32_t CheckCount(std::uint64_t count, std::size_t itemBytes) const;
 
     std::string_view m_image;
@@ -115,6 +201,13 @@ private:
     // indexes of classes are remembered (a file holds at most the four known ones).
     std::uint32_t m_nextIndex = 1;
     std::vector<std::pair<std::uint32_t, const StkClass*>> m_classIndex;
+    // Indexes beyond this cannot be produced by any file that fits in memory; the check keeps
+    // the index table from growing on a forged count.
+    static constexpr std::uint32_t kMaxObjectIndex = 0x7FFFFFFFu;
+    // The class of the object read last and the short tag that refers to it (none while
+    // m_pLastClass is null).
+    const StkClass* m_pLastClass = nullptr;
+    std::uint16_t m_nLastClassTag = 0;
 };
 
 class CStkArchiveWriter {

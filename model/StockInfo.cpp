@@ -430,7 +430,7 @@ void CStockInfo::ApplySplitToHistory(HistoryList& list, Time64 tBefore, double d
 
 void CStockInfo::SanitizeFileName(std::string& name)
 {
-    name = MakeSafeFileName(name);
+    MakeSafeFileNameInPlace(name);
 }
 
 namespace {

@@ -28,6 +28,7 @@ TEST(FileName, SanitisedToAPlainName)
         {"A\\B*.txt", "A_B_.txt", "backslash and star"},
         {"../../etc/passwd", ".__.__etc_passwd", "no way out of the directory"},
         {"..", "._", "the parent directory"},
+        {"...", "._.", "a dot after a replaced one stays"},
         {".", "_", "the directory itself"},
         {".DJI.txt", ".DJI.txt", "a leading dot of an index symbol stays"},
         {std::string("A\0B", 3), "A_B", "NUL"},

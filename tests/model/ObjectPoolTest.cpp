@@ -1,10 +1,11 @@
-// The pool behind the document's records: distinct, aligned places across blocks, and a
-// deleted record's place given to the next one.
+// The pool behind the document's records: distinct, aligned places across blocks, a deleted
+// record's place given to the next one, and deleting a whole list of records.
 #include "model/ObjectPool.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -31,4 +32,28 @@ TEST(ObjectPool, PlacesAreDistinctAlignedAndReused)
     for (void* p : taken)
         pool.Free(p);
     pool.Free(nullptr);
+}
+
+// Every record of the list is deleted, front to back as clear() would.
+TEST(ObjectPool, DeleteAllRecordsDeletesEachOnceInOrder)
+{
+    static std::vector<int> s_deleted;
+    struct Record {
+        int n = 0;
+        char padding[200] = {};  // more than one cache line
+        ~Record() { s_deleted.push_back(n); }
+    };
+    for (int count : {0, 1, 5, 40}) {
+        s_deleted.clear();
+        std::vector<std::unique_ptr<Record>> list;
+        std::vector<int> want;
+        for (int i = 0; i < count; ++i) {
+            list.push_back(std::make_unique<Record>());
+            list.back()->n = i;
+            want.push_back(i);
+        }
+        DeleteAllRecords(list);
+        EXPECT_TRUE(list.empty()) << count;
+        EXPECT_EQ(s_deleted, want) << count;
+    }
 }

@@ -121,6 +121,58 @@ TEST(StkArchive, ClassTagsShareOneRunningIndexWithObjects)
     EXPECT_TRUE(r.AtEnd());
 }
 
+// The entries of a long list after the first are taken by a shorter way: they must still
+// count as objects of the running index and be refused for what the first would be refused.
+TEST(StkArchive, ListEntriesAfterTheFirstAreCheckedLikeTheFirst)
+{
+    CStkArchiveWriter w;
+    for (int i = 0; i < 3; ++i)
+        w.WriteObjectTag(kStkTransactionClass);  // class 1, objects 2-4
+    for (int i = 0; i < 2; ++i)
+        w.WriteObjectTag(kStkCategoryClass);  // class 5 (found only if objects counted), 6-7
+    w.WriteObjectTag(kStkTransactionClass);
+    w.WriteObjectTag(kStkCategoryClass);
+    CStkArchiveReader r(w.Image());
+    for (int i = 0; i < 3; ++i)
+        r.ReadNonNullObjectTag(kStkTransactionClass);
+    for (int i = 0; i < 2; ++i)
+        r.ReadNonNullObjectTag(kStkCategoryClass);
+    r.ReadNonNullObjectTag(kStkTransactionClass);
+    r.ReadNonNullObjectTag(kStkCategoryClass);
+    EXPECT_TRUE(r.AtEnd());
+
+    // A category (class 1, object 2), then a list of transactions (class 3, objects 4 and 5).
+    const std::string list = Bytes({0xFF, 0xFF, 1, 0, 9, 0}) + "CCategory" +
+                             Bytes({0xFF, 0xFF, 1, 0, 12, 0}) + "CTransaction" +
+                             Bytes({0x03, 0x80});
+    struct Case {
+        const char* why;
+        std::string next;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"NULL", Bytes({0, 0}), "empty entry in a list of CTransaction"},
+        {"a back reference", Bytes({0x05, 0x00}), "reference to an object already read"},
+        {"the class of another list", Bytes({0x01, 0x80}),
+         "object of class CCategory where CTransaction belongs"},
+        {"half a tag", Bytes({0x03}), "unexpected end of file"},
+    };
+    for (const auto& c : cases) {
+        const std::string image = list + c.next;
+        CStkArchiveReader bad(image);
+        bad.ReadNonNullObjectTag(kStkCategoryClass);
+        bad.ReadNonNullObjectTag(kStkTransactionClass);
+        bad.ReadNonNullObjectTag(kStkTransactionClass);
+        try {
+            bad.ReadNonNullObjectTag(kStkTransactionClass);
+            ADD_FAILURE() << c.why << " was accepted";
+        } catch (const CStkFormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
+                << c.why << ": " << e.what();
+        }
+    }
+}
+
 TEST(StkArchive, ClassFirstWrittenPastIndex0x7FFFUsesTheBigTag)
 {
     CStkArchiveWriter w;
