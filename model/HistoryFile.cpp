@@ -272,7 +272,7 @@ bool ReadPart(const char*& p, const char* end, const CFieldSplitter& sep, int nM
               int& value)
 {
     int v = 0, n = 0;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++n)
+    for (; p < end && n <= nMax && *p >= '0' && *p <= '9'; ++p, ++n)
         v = v * 10 + (*p - '0');
     if (n == 0 || n > nMax)
         return false;

@@ -94,7 +94,7 @@ std::int64_t LocalDayNumber(Time64 t)
     if (Zone().LocalDay(t, day))
         return day;
     const std::tm tm = LocalTm(t);
-    return DaysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return DaysFromCivil(std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
 Time64 MakeLocalTime(std::tm tm)
