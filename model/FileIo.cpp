@@ -84,6 +84,10 @@ bool ReadWholeFile(const std::string& path, std::string& out, std::string* pErro
         ::close(fd);
         return false;
     }
+    // Room for the look past the end below, so a file read whole is not copied to a larger
+    // buffer only to find that nothing follows.
+    out.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(maxBytes, static_cast<std::uint64_t>(st.st_size) + 65536)));
     out.resize(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (true) {

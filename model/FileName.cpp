@@ -2,36 +2,52 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace tickora {
 
 namespace {
 
-// The characters that never stay in a name: controls, DEL, '*' and both separators.
-constexpr std::array<bool, 256> kUnsafe = [] {
-    std::array<bool, 256> t{};
+// Per character: 1 for one that never stays in a name (controls, DEL, '*' and both
+// separators), 2 for a dot, whose second in a row does not stay either.
+constexpr unsigned kUnsafeChar = 1;
+constexpr unsigned kDot = 2;
+constexpr std::array<std::uint8_t, 256> kCharClass = [] {
+    std::array<std::uint8_t, 256> t{};
     for (int c = 0; c < 0x20; ++c)
-        t[static_cast<std::size_t>(c)] = true;
-    t[0x7F] = t['*'] = t['/'] = t['\\'] = true;
+        t[static_cast<std::size_t>(c)] = kUnsafeChar;
+    t[0x7F] = t['*'] = t['/'] = t['\\'] = kUnsafeChar;
+    t['.'] = kDot;
     return t;
 }();
+
+// Without a branch per character: a document read from a file checks two names per symbol,
+// nearly all of them safe already.
+bool NeedsChange(std::string_view name)
+{
+    unsigned bad = name == "." ? 1u : 0u;
+    unsigned previous = 0;
+    for (const char c : name) {
+        const unsigned cls = kCharClass[static_cast<unsigned char>(c)];
+        bad |= (cls & kUnsafeChar) | (cls & previous & kDot);
+        previous = cls;
+    }
+    return bad != 0;
+}
 
 }  // namespace
 
 void MakeSafeFileNameInPlace(std::string& name)
 {
-    // A table look-up per character: a document read from a file checks two names per
-    // symbol, nearly all of them safe already.
-    char* const p = name.data();
-    const std::size_t n = name.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (kUnsafe[static_cast<unsigned char>(p[i])])
-            p[i] = '_';
-        else if (p[i] == '.' && i > 0 && p[i - 1] == '.')
-            p[i] = '_';
+    if (!NeedsChange(name))
+        return;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if ((kCharClass[c] & kUnsafeChar) || (c == '.' && i > 0 && name[i - 1] == '.'))
+            name[i] = '_';
     }
-    if (n == 1 && p[0] == '.')
-        p[0] = '_';
+    if (name == ".")
+        name = "_";
 }
 
 std::string MakeSafeFileName(std::string_view name)
