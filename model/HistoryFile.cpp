@@ -337,6 +337,7 @@ void ParseHistoryText(std::string_view text, HistoryList& records, std::string_v
     std::int64_t nPreviousDay = 0;
     bool bHavePrevious = false;
     const CFieldSplitter splitter(separators);
+    COffsetSpan span;
     QuickLine q;
     double* const numbers = q.numbers;  // the general way fills the same place
     const char* const textEnd = text.data() + text.size();
@@ -362,8 +363,25 @@ void ParseHistoryText(std::string_view text, HistoryList& records, std::string_v
             for (int i = 0; i < nNumbers; ++i)
                 numbers[i] = HistoryNumber(fields[static_cast<std::size_t>(i) + 2]);
         }
+        // The fields read as UTC, less the offset of the stretch the last line fell in: the
+        // one instant with these fields when no change of offset lies within a day of them.
         std::int64_t nDay = 0;
-        const Time64 t = MakeLocalTime(buffer, nDay);
+        Time64 t = 0;
+        const bool bMonth = buffer.tm_mon >= 0 && buffer.tm_mon <= 11;
+        const Time64 local =
+            bMonth ? (DaysFromCivil(std::int64_t{buffer.tm_year} + 1900, buffer.tm_mon + 1, 1) +
+                      buffer.tm_mday - 1) *
+                             86400 +
+                         Time64{buffer.tm_hour} * 3600 + Time64{buffer.tm_min} * 60 + buffer.tm_sec
+                   : 0;
+        if (bMonth && local - kMaxUtcOffset >= span.lo && local + kMaxUtcOffset < span.hi) {
+            t = local - span.gmtoff;
+            nDay = local / 86400 - (local % 86400 < 0);
+        } else {
+            t = MakeLocalTime(buffer, nDay);
+            if (!GetOffsetSpan(t, span))
+                span = COffsetSpan();
+        }
         const bool bSameDay = bHavePrevious && nDay == nPreviousDay;
         nPreviousDay = nDay;
         bHavePrevious = true;

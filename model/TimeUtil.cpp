@@ -97,6 +97,12 @@ std::int64_t LocalDayNumber(Time64 t)
     return DaysFromCivil(std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
 
+bool GetOffsetSpan(Time64 t, COffsetSpan& span)
+{
+    ForgetIfZoneChanged();
+    return Zone().OffsetSpan(t, span.lo, span.hi, span.gmtoff);
+}
+
 Time64 MakeLocalTime(std::tm tm)
 {
     std::int64_t day = 0;

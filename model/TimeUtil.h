@@ -24,6 +24,17 @@ std::tm LocalTm(Time64 t);
 // day, one apart for consecutive days. Cheaper than LocalTm when only the day matters.
 std::int64_t LocalDayNumber(Time64 t);
 
+// The stretch of time [lo, hi) around t over which the local offset from UTC is gmtoff, for
+// readers that turn many local times into Time64 in a row. False when the C library has to
+// be asked (times before 1900 or after 2199, a zone counting leap seconds).
+struct COffsetSpan {
+    Time64 lo = 1, hi = 0;
+    long gmtoff = 0;
+};
+bool GetOffsetSpan(Time64 t, COffsetSpan& span);
+// No local time is further than this from its fields read as UTC.
+inline constexpr Time64 kMaxUtcOffset = 27 * 3600;
+
 // mktime of a local broken-down time with daylight saving decided by the library
 // (tm_isdst = -1); out-of-range fields are normalised. -1 when mktime fails.
 Time64 MakeLocalTime(std::tm tm);
@@ -48,6 +59,18 @@ bool IsSameLocalDay(Time64 a, Time64 b);
 // strftime of t in local time (formats of numbers only, so the result does not depend on the
 // process locale).
 std::string FormatLocalTime(Time64 t, const char* pszFormat);
+
+// Days from 1970-01-01 of a proleptic Gregorian date (month 1-12; days past the month's end
+// run on into the next).
+constexpr std::int64_t DaysFromCivil(std::int64_t y, int m, int d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const std::int64_t yoe = y - era * 400;
+    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
 
 // Two-digit years: 00-68 are 2000-2068, 69-99 are 1969-1999; other values are returned
 // unchanged. Every reader of typed or downloaded dates goes through this one rule.

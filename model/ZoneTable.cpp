@@ -16,9 +16,6 @@ constexpr Time64 kBlockLength = Time64{1} << kBlockShift;
 constexpr Time64 kBase = DaysFromCivil(1900, 1, 1) * kDay;
 constexpr int kBlockCount = 36;  // to 2200
 constexpr Time64 kEnd = kBase + kBlockCount * kBlockLength;
-// No offset is further than this from UTC: every instant with given local fields lies within
-// this distance of those fields read as UTC.
-constexpr Time64 kMaxOffset = 27 * 3600;
 
 constexpr Time64 FloorDiv(Time64 a, Time64 b)
 {
@@ -185,6 +182,17 @@ bool CZoneTable::LocalFields(Time64 t, std::tm& tm)
     return true;
 }
 
+bool CZoneTable::OffsetSpan(Time64 t, Time64& lo, Time64& hi, long& gmtoff)
+{
+    Span s;
+    if (!SpanAt(t, s))
+        return false;
+    lo = s.lo;
+    hi = s.hi;
+    gmtoff = s.offset.gmtoff;
+    return true;
+}
+
 bool CZoneTable::LocalDay(Time64 t, std::int64_t& day)
 {
     Span s;
@@ -207,7 +215,7 @@ bool CZoneTable::FromLocalFields(const std::tm& tm, Time64& t, std::int64_t& day
         return false;
     const Time64 local = (DaysFromCivil(year, month, 1) + tm.tm_mday - 1) * kDay +
                          Time64{tm.tm_hour} * 3600 + Time64{tm.tm_min} * 60 + tm.tm_sec;
-    const Time64 first = local - kMaxOffset, last = local + kMaxOffset;
+    const Time64 first = local - kMaxUtcOffset, last = local + kMaxUtcOffset;
     if (first < kBase || last >= kEnd)
         return false;
     // Every instant with these local fields lies in [first, last]: each span of one offset

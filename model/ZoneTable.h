@@ -10,6 +10,8 @@
 // out while learning and left to the library, as are times before 1900 or after 2199.
 #pragma once
 
+#include "model/TimeUtil.h"
+
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -25,6 +27,8 @@ public:
     bool LocalFields(Time64 t, std::tm& tm);
     // The local date of t as days from 1970-01-01.
     bool LocalDay(Time64 t, std::int64_t& day);
+    // The stretch [lo, hi) around t with t's offset.
+    bool OffsetSpan(Time64 t, Time64& lo, Time64& hi, long& gmtoff);
     // mktime (tm_isdst = -1) of local fields (out-of-range fields carry over) when exactly one
     // instant has them; false otherwise (a time skipped or repeated by a change), and the
     // library decides. day: the local date of t as LocalDay gives it.
@@ -59,17 +63,5 @@ private:
     Span m_last{1, 0, {}};  // the span found last: nearly every question lies in it
     bool m_bUnfit = false;
 };
-
-// Days from 1970-01-01 of a proleptic Gregorian date (month 1-12; days past the month's end
-// run on into the next).
-constexpr std::int64_t DaysFromCivil(std::int64_t y, int m, int d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
 
 }  // namespace tickora
