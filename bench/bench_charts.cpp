@@ -7,6 +7,7 @@
 #include "model/Hints.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
+#include "model/TimeUtil.h"
 
 #include <QApplication>
 #include <QImage>
@@ -34,7 +35,7 @@ QApplication& App()
     static QApplication* app = [] {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         ::setenv("TZ", "America/New_York", 1);
-        tzset();
+        tickora::ApplyZoneChange();
         return new QApplication(argc, argv);
     }();
     return *app;

@@ -13,6 +13,7 @@
 #include "model/HistoryFile.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
+#include "model/TimeUtil.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,7 @@ namespace {
 void NewYork()
 {
     setenv("TZ", "America/New_York", 1);
-    tzset();
+    tickora::ApplyZoneChange();
 }
 
 void FillLargeDocument(CQuotewellDoc& doc)

@@ -4,6 +4,7 @@
 #include "model/ColumnProfile.h"
 #include "model/QuotewellDoc.h"
 #include "model/StockInfo.h"
+#include "model/TimeUtil.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@ constexpr Time64 kNow = 1700000000;  // 2023-11-14, a weekday afternoon in New Y
 void PinTimeZone()
 {
     setenv("TZ", "America/New_York", 1);
-    tzset();
+    tickora::ApplyZoneChange();
 }
 
 std::string SymbolName(int i)

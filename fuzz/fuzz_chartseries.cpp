@@ -6,6 +6,7 @@
 #include "model/ChartMath.h"
 #include "model/ChartText.h"
 #include "model/HistoryFile.h"
+#include "model/TimeUtil.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,7 @@ using namespace tickora;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("TZ", "America/New_York", 1);
-    tzset();
+    tickora::ApplyZoneChange();
     return 0;
 }
 

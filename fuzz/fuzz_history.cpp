@@ -3,6 +3,7 @@
 // without merging days: no out-of-bounds read, no undefined behaviour, merged days never
 // produce more records than lines.
 #include "model/HistoryFile.h"
+#include "model/TimeUtil.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -14,7 +15,7 @@ using namespace tickora;
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("TZ", "America/New_York", 1);
-    tzset();
+    tickora::ApplyZoneChange();
     return 0;
 }
 

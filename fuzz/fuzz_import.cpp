@@ -6,6 +6,7 @@
 #include "model/ImportExport.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
+#include "model/TimeUtil.h"
 #include "tests/fakes/DocumentFakes.h"
 
 #include <cstdint>
@@ -30,7 +31,7 @@ bool InTimeOrder(const HistoryList& list)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("TZ", "America/New_York", 1);
-    tzset();
+    tickora::ApplyZoneChange();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // id must be stored or refused without harm, and every field text must be producible
 // afterwards in both number modes.
 #include "model/StockInfo.h"
+#include "model/TimeUtil.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const bool s_tz = [] {
         setenv("TZ", "America/New_York", 1);
-        tzset();
+        tickora::ApplyZoneChange();
         return true;
     }();
     (void)s_tz;

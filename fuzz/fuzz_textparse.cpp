@@ -3,6 +3,7 @@
 // them unchecked. Besides memory safety, a reader that reports failure must leave its output
 // alone, and field splitting must lose no non-separator byte.
 #include "model/TextParse.h"
+#include "model/TimeUtil.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const bool s_tz = [] {
         setenv("TZ", "America/New_York", 1);
-        tzset();
+        tickora::ApplyZoneChange();
         return true;
     }();
     (void)s_tz;

@@ -543,10 +543,10 @@ constexpr std::string_view kInvalidCredentialsText =
     "Invalid user name or password;  Please try again.";
 constexpr std::string_view kDocumentRealm = "document";
 
-void Tell(CQuotewellDoc& doc, std::string_view text)
+void Tell(CQuotewellDoc& doc, std::string_view text, PromptIcon icon = PromptIcon::ForButtons)
 {
     if (IPromptPort* p = doc.GetPorts().pPrompt)
-        p->Ask(text, PromptButtons::Ok);
+        p->Ask(text, PromptButtons::Ok, icon);
 }
 
 // The name of the profile an older file's current view gets.
@@ -652,7 +652,7 @@ bool OpenDocumentFile(CQuotewellDoc& doc, const std::string& path)
         // was open before.
         doc.SetPathName({});
         if (!error.empty())
-            Tell(doc, SubstituteArgs(message, {path, error}));
+            Tell(doc, SubstituteArgs(message, {path, error}), PromptIcon::Warning);
         return false;
     }
     doc.SetPathName(path);
@@ -679,7 +679,7 @@ bool SaveDocumentFile(CQuotewellDoc& doc, const std::string& path)
     CFileStamp stamp;
     const std::optional<std::string> image = WriteStkImage(doc, &error);
     if (!image || !WriteFileAtomic(path, *image, &error, &stamp)) {
-        Tell(doc, SubstituteArgs(kSaveFailedText, {path, error}));
+        Tell(doc, SubstituteArgs(kSaveFailedText, {path, error}), PromptIcon::Warning);
         return false;
     }
     doc.m_diskState = CQuotewellDoc::CDiskState{target, stamp};

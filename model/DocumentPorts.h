@@ -61,11 +61,22 @@ enum class PromptAnswer {
     Cancel
 };
 
+// The icon of a message box: the one its buttons suggest (a question mark for a question), or
+// the warning sign for a failure the user has to act on.
+enum class PromptIcon {
+    ForButtons,
+    Warning
+};
+
 class IPromptPort {
 public:
     virtual ~IPromptPort() = default;
-    // A message box with the text and buttons; the user's answer.
-    virtual PromptAnswer Ask(std::string_view text, PromptButtons buttons) = 0;
+    // A message box with the text, buttons and icon; the user's answer.
+    virtual PromptAnswer Ask(std::string_view text, PromptButtons buttons, PromptIcon icon) = 0;
+    PromptAnswer Ask(std::string_view text, PromptButtons buttons)
+    {
+        return Ask(text, buttons, PromptIcon::ForButtons);
+    }
     // Save As: a path for an untitled document, nullopt when the user cancels.
     virtual std::optional<std::string> AskSavePath(std::string_view proposedName) = 0;
 };

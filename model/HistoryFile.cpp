@@ -12,6 +12,8 @@
 #include "model/TextParse.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
@@ -20,61 +22,6 @@ namespace tickora {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-constexpr Time64 DaysFromCivil(Time64 y, int m, int d)
-{
-    y -= m <= 2;
-    const Time64 era = (y >= 0 ? y : y - 399) / 400;
-    const Time64 yoe = y - era * 400;
-    const Time64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const Time64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-Time64 AsIfUtc(const std::tm& tm)
-{
-    return DaysFromCivil(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday) * 86400 + tm.tm_hour * 3600 +
-           tm.tm_min * 60 + tm.tm_sec;
-}
-
-bool SameFields(const std::tm& a, const std::tm& b)
-{
-    return a.tm_year == b.tm_year && a.tm_mon == b.tm_mon && a.tm_mday == b.tm_mday &&
-           a.tm_hour == b.tm_hour && a.tm_min == b.tm_min && a.tm_sec == b.tm_sec;
-}
-
-// Local time to Time64 as MakeLocalTime does, for many lines in a row. Consecutive lines
-// nearly always share the previous line's UTC offset, so the time that offset gives is
-// checked with one localtime_r; only when the check fails (a change of daylight saving, a
-// field out of range) does mktime search. The normalised local fields come back with it.
-class LocalTimeReader {
-public:
-    Time64 Convert(const std::tm& tm, std::tm& normalised)
-    {
-        const bool bPlain = tm.tm_year >= 0 && tm.tm_year <= 1100 && tm.tm_mon >= 0 &&
-                            tm.tm_mon <= 11 && tm.tm_mday >= 1 && tm.tm_mday <= 31 &&
-                            tm.tm_hour >= 0 && tm.tm_hour <= 23 && tm.tm_min >= 0 &&
-                            tm.tm_min <= 59 && tm.tm_sec >= 0 && tm.tm_sec <= 59;
-        if (bPlain && m_bHaveOffset) {
-            const Time64 t = AsIfUtc(tm) - m_offset;
-            normalised = LocalTm(t);
-            if (SameFields(normalised, tm))
-                return t;
-        }
-        const Time64 t = MakeLocalTime(tm);
-        normalised = LocalTm(t);
-        if (t != -1 && bPlain) {
-            m_offset = AsIfUtc(normalised) - t;
-            m_bHaveOffset = true;
-        }
-        return t;
-    }
-
-private:
-    Time64 m_offset = 0;
-    bool m_bHaveOffset = false;
-};
 
 // atof of a history field. Nearly every field is a plain decimal such as "95.5000": with its
 // digits below 2^53 and at most 22 decimals, one division of two exact doubles gives the
@@ -154,6 +101,232 @@ void ScanHistoryTime(std::string_view field, std::tm& tm)
     ScanDateTime(field, 0, &tm);
 }
 
+// Eight characters at p as one little-endian word: the first character in the lowest byte.
+std::uint64_t Load8(const char* p)
+{
+    std::uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// A mask with the top bit of every byte of the word that is no ASCII digit, each byte on its
+// own: with the top bits cleared first, no subtraction borrows and no addition carries
+// across bytes.
+std::uint64_t NonDigits(std::uint64_t v)
+{
+    const std::uint64_t low = v & 0x7F7F7F7F7F7F7F7F;
+    return ((0xAFAFAFAFAFAFAFAF - low) | (low + 0x4646464646464646) | v) & 0x8080808080808080;
+}
+
+int LeadingDigits(std::uint64_t v)
+{
+    const std::uint64_t nonDigit = NonDigits(v);
+    return nonDigit == 0 ? 8 : std::countr_zero(nonDigit) / 8;
+}
+
+// The value of the first n (1-8) digit characters of the word.
+std::uint64_t DigitsValue(std::uint64_t v, int n)
+{
+    v = (v ^ 0x3030303030303030) << (64 - 8 * n);  // the digits' values, leading zeros below
+    v = v * 10 + (v >> 8);
+    return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+}
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+// The low n bytes of a word set.
+constexpr std::uint64_t kLowBytes[] = {0,
+                                       0xFF,
+                                       0xFFFF,
+                                       0xFFFFFF,
+                                       0xFFFFFFFF,
+                                       0xFFFFFFFFFF,
+                                       0xFFFFFFFFFFFF,
+                                       0xFFFFFFFFFFFFFF,
+                                       0xFFFFFFFFFFFFFFFF};
+constexpr std::uint64_t kPow10Int[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+
+bool EndsField(const char* q, const char* end, const CFieldSplitter& sep)
+{
+    return q == end || (q < end && sep.IsSeparator(*q));
+}
+
+// A plain decimal ("95.5000", "-3", "1234567") at p, ending at a separator or the line's
+// end; false for anything else. Gives what HistoryNumber gives the same field. Reads whole
+// words while eight characters of the text remain (textEnd: where the text itself ends);
+// the digits stop at the line's end at the latest, which is a line break or the text's end.
+bool ReadPlainNumber(const char*& p, const char* end, const char* textEnd,
+                     const CFieldSplitter& sep, double& value)
+{
+    const bool bNegative = p < end && *p == '-';
+    const char* s = p + bNegative;
+    if (textEnd - s < 8)
+        return false;
+    const std::uint64_t w = Load8(s);
+    const std::uint64_t nonDigit = NonDigits(w);
+    std::uint64_t mantissa = 0;
+    int decimals = 0;
+    const char* q = nullptr;
+    const int i1 = nonDigit == 0 ? 8 : std::countr_zero(nonDigit) / 8;
+    const std::uint64_t rest = nonDigit & (nonDigit - 1);
+    if (i1 < 8 && s[i1] == '.' && rest != 0) {
+        // Number, point and fraction in one word: the point is dropped by moving the bytes
+        // after it down one place.
+        const int i2 = std::countr_zero(rest) / 8;
+        const std::uint64_t below = kLowBytes[i1];
+        const int nDigits = i2 - 1;
+        if (nDigits == 0)
+            return false;
+        mantissa = DigitsValue((w & below) | ((w >> 8) & ~below), nDigits);
+        decimals = i2 - i1 - 1;
+        q = s + i2;
+    } else if (i1 < 8 && s[i1] != '.') {
+        if (i1 == 0)
+            return false;
+        mantissa = DigitsValue(w, i1);
+        q = s + i1;
+    } else {
+        // Longer: a whole part of up to fifteen digits in two words, a fraction in a word.
+        int nWhole = i1;
+        if (nWhole > 0)
+            mantissa = DigitsValue(w, nWhole);
+        q = s + nWhole;
+        if (nWhole == 8) {
+            if (textEnd - q < 8)
+                return false;
+            const std::uint64_t more = Load8(q);
+            const int k = LeadingDigits(more);
+            if (k == 8)
+                return false;
+            if (k > 0)
+                mantissa = mantissa * kPow10Int[k] + DigitsValue(more, k);
+            q += k;
+            nWhole += k;
+        }
+        if (q < end && *q == '.') {
+            ++q;
+            if (textEnd - q < 8)
+                return false;
+            const std::uint64_t fraction = Load8(q);
+            decimals = LeadingDigits(fraction);
+            if (decimals == 8 || nWhole + decimals == 0 || nWhole + decimals > 19)
+                return false;
+            if (decimals > 0)
+                mantissa = mantissa * kPow10Int[decimals] + DigitsValue(fraction, decimals);
+            q += decimals;
+        } else if (nWhole == 0) {
+            return false;
+        }
+        if (mantissa > (std::uint64_t{1} << 53))
+            return false;
+    }
+    if (!EndsField(q, end, sep))
+        return false;
+    const double v = static_cast<double>(mantissa) / kPow10[decimals];
+    value = bNegative ? -v : v;
+    p = q;
+    return true;
+}
+
+// "MM/DD/YY" and "HH:MM" as the program writes them, each checked and read from one word.
+bool ReadWrittenDate(const char*& p, const char* end, const char* textEnd,
+                     const CFieldSplitter& sep, int& month, int& day, int& year)
+{
+    if (textEnd - p < 8)
+        return false;
+    const std::uint64_t w = Load8(p);
+    if (NonDigits(w) != 0x0000800000800000 || (w & 0x0000FF0000FF0000) != 0x00002F00002F0000 ||
+        !EndsField(p + 8, end, sep))
+        return false;
+    const std::uint64_t d = w ^ 0x3030303030303030;
+    auto pair = [d](int i) {
+        return static_cast<int>((d >> (8 * i)) & 0xF) * 10 +
+               static_cast<int>((d >> (8 * i + 8)) & 0xF);
+    };
+    month = pair(0);
+    day = pair(3);
+    year = pair(6);
+    p += 8;
+    return true;
+}
+
+bool ReadWrittenTime(const char*& p, const char* end, const char* textEnd,
+                     const CFieldSplitter& sep, int& hour, int& minute)
+{
+    if (textEnd - p < 8)
+        return false;
+    const std::uint64_t w = Load8(p);
+    if ((NonDigits(w) & 0xFFFFFFFFFF) != 0x0000000000800000 || ((w >> 16) & 0xFF) != ':' ||
+        !EndsField(p + 5, end, sep))
+        return false;
+    const std::uint64_t d = w ^ 0x3030303030303030;
+    hour = static_cast<int>(d & 0xF) * 10 + static_cast<int>((d >> 8) & 0xF);
+    minute = static_cast<int>((d >> 24) & 0xF) * 10 + static_cast<int>((d >> 32) & 0xF);
+    p += 5;
+    return true;
+}
+
+// Up to nMax digits at p followed by the character after (0: a separator or the end).
+bool ReadPart(const char*& p, const char* end, const CFieldSplitter& sep, int nMax, char after,
+              int& value)
+{
+    int v = 0, n = 0;
+    for (; p < end && n <= nMax && *p >= '0' && *p <= '9'; ++p, ++n)
+        v = v * 10 + (*p - '0');
+    if (n == 0 || n > nMax)
+        return false;
+    if (after != 0) {
+        if (p == end || *p != after)
+            return false;
+        ++p;
+    } else if (p < end && !sep.IsSeparator(*p)) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+// A line as the program writes it, read in one pass: "M/D/Y", "H:M", then four or seven plain
+// decimals, between runs of separators. false for any other line, which then takes the
+// general way through the field splitter with the same result.
+struct QuickLine {
+    int month = 0, day = 0, year = 0, hour = 0, minute = 0;
+    int nNumbers = 0;
+    double numbers[7] = {};
+};
+
+bool ReadQuickLine(std::string_view line, const char* textEnd, const CFieldSplitter& sep,
+                   QuickLine& q)
+{
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    auto skip = [&] {
+        while (p < end && sep.IsSeparator(*p))
+            ++p;
+    };
+    skip();
+    if (!ReadWrittenDate(p, end, textEnd, sep, q.month, q.day, q.year) &&
+        (!ReadPart(p, end, sep, 2, '/', q.month) || !ReadPart(p, end, sep, 2, '/', q.day) ||
+         !ReadPart(p, end, sep, 4, 0, q.year)))
+        return false;
+    skip();
+    if (!ReadWrittenTime(p, end, textEnd, sep, q.hour, q.minute) &&
+        (!ReadPart(p, end, sep, 2, ':', q.hour) || !ReadPart(p, end, sep, 2, 0, q.minute)))
+        return false;
+    // Each field ends at a separator or the line's end, so after one the next character is
+    // passed without a look; a run of separators takes the loop.
+    for (skip(); p < end;) {
+        if (q.nNumbers == 7 || !ReadPlainNumber(p, end, textEnd, sep, q.numbers[q.nNumbers]))
+            return false;
+        ++q.nNumbers;
+        if (p < end)
+            ++p;
+        skip();
+    }
+    return q.nNumbers >= 4;
+}
+
 }  // namespace
 
 void ParseHistoryText(std::string_view text, HistoryList& records, std::string_view separators,
@@ -161,22 +334,38 @@ void ParseHistoryText(std::string_view text, HistoryList& records, std::string_v
 {
     std::tm buffer = LocalTm(tNow);
     std::vector<std::string_view> fields;
-    LocalTimeReader clock;
-    std::tm day{};
+    std::int64_t nPreviousDay = 0;
     bool bHavePrevious = false;
     const CFieldSplitter splitter(separators);
+    QuickLine q;
+    double* const numbers = q.numbers;  // the general way fills the same place
+    const char* const textEnd = text.data() + text.size();
 
     ForEachLine(text, [&](std::string_view line) {
-        const int n = splitter.Split(line, fields);
-        if (n < 6)
-            return;
-        ScanHistoryDate(fields[0], buffer);
-        ScanHistoryTime(fields[1], buffer);
-        std::tm local;
-        const Time64 t = clock.Convert(buffer, local);
-        const bool bSameDay = bHavePrevious && local.tm_year == day.tm_year &&
-                              local.tm_mon == day.tm_mon && local.tm_mday == day.tm_mday;
-        day = local;
+        int nNumbers = 0;
+        q.nNumbers = 0;
+        if (ReadQuickLine(line, textEnd, splitter, q)) {
+            buffer.tm_mon = q.month - 1;
+            buffer.tm_mday = q.day;
+            const int nYear = ExpandTwoDigitYear(q.year);
+            buffer.tm_year = nYear >= 1900 ? nYear - 1900 : nYear;
+            buffer.tm_hour = q.hour;
+            buffer.tm_min = q.minute;
+            nNumbers = q.nNumbers;
+        } else {
+            const int n = splitter.Split(line, fields);
+            if (n < 6)
+                return;
+            ScanHistoryDate(fields[0], buffer);
+            ScanHistoryTime(fields[1], buffer);
+            nNumbers = n == 9 ? 7 : 4;
+            for (int i = 0; i < nNumbers; ++i)
+                numbers[i] = HistoryNumber(fields[static_cast<std::size_t>(i) + 2]);
+        }
+        std::int64_t nDay = 0;
+        const Time64 t = MakeLocalTime(buffer, nDay);
+        const bool bSameDay = bHavePrevious && nDay == nPreviousDay;
+        nPreviousDay = nDay;
         bHavePrevious = true;
 
         CHistoryRecord* rec = nullptr;
@@ -188,14 +377,14 @@ void ParseHistoryText(std::string_view text, HistoryList& records, std::string_v
             rec = records.back().get();
         }
         rec->m_tTime = t;
-        rec->m_dClose = HistoryNumber(fields[2]);
-        rec->m_dHigh = HistoryNumber(fields[3]);
-        rec->m_dLow = HistoryNumber(fields[4]);
-        rec->m_dVolume = HistoryNumber(fields[5]);
-        if (n == 9) {
-            rec->m_dOpen = HistoryNumber(fields[6]);
-            rec->m_dBid = HistoryNumber(fields[7]);
-            rec->m_dAsk = HistoryNumber(fields[8]);
+        rec->m_dClose = numbers[0];
+        rec->m_dHigh = numbers[1];
+        rec->m_dLow = numbers[2];
+        rec->m_dVolume = numbers[3];
+        if (nNumbers == 7) {
+            rec->m_dOpen = numbers[4];
+            rec->m_dBid = numbers[5];
+            rec->m_dAsk = numbers[6];
         }
     });
 }

@@ -1,6 +1,7 @@
 // One price-history point of a symbol's intraday or end-of-day series.
 #pragma once
 
+#include "model/ObjectPool.h"
 #include "model/TimeUtil.h"
 
 #include <memory>
@@ -18,6 +19,13 @@ public:
     double m_dHigh = 0;
     double m_dLow = 0;
     double m_dVolume = 0;
+
+    // A series holds tens of thousands of these, read in and thrown away whole.
+    static void* operator new(std::size_t n) { return PooledStorage<CHistoryRecord>::Allocate(n); }
+    static void operator delete(void* p, std::size_t n)
+    {
+        PooledStorage<CHistoryRecord>::Free(p, n);
+    }
 
     void CopyFrom(const CHistoryRecord& other) { *this = other; }
     // A dNew-for-dOld split: prices scaled by dOld/dNew, volume unchanged.

@@ -35,6 +35,7 @@ class CFieldSplitter {
 public:
     explicit CFieldSplitter(std::string_view separators);
     int Split(std::string_view text, std::vector<std::string_view>& fields) const;
+    bool IsSeparator(char c) const { return m_isSep[static_cast<unsigned char>(c)]; }
 
 private:
     bool m_isSep[256] = {};

@@ -1,5 +1,8 @@
 #include "model/TimeUtil.h"
 
+#include "model/ZoneTable.h"
+
+#include <atomic>
 #include <cstdio>
 
 namespace tickora {
@@ -35,13 +38,46 @@ struct DayCache {
     }
 };
 thread_local DayCache t_day;
+// Held through a plain pointer: a thread_local object with a destructor would be reached
+// through a wrapper call on every use. Each thread's table lives as long as the process.
+thread_local CZoneTable* t_pZone = nullptr;
+
+CZoneTable& Zone()
+{
+    if (!t_pZone)
+        t_pZone = new CZoneTable;
+    return *t_pZone;
+}
+
+std::atomic<unsigned> g_zoneGeneration{0};
+thread_local unsigned t_zoneGeneration = 0;
+
+void ForgetIfZoneChanged()
+{
+    const unsigned n = g_zoneGeneration.load(std::memory_order_relaxed);
+    if (n != t_zoneGeneration) {
+        t_zoneGeneration = n;
+        Zone().Forget();
+        t_day = DayCache();
+    }
+}
 
 }  // namespace
 
+void ApplyZoneChange()
+{
+    tzset();
+    g_zoneGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 std::tm LocalTm(Time64 t)
 {
+    ForgetIfZoneChanged();
+    std::tm tm{};
+    if (Zone().LocalFields(t, tm))
+        return tm;
     if (t_day.bUniform && t_day.Holds(t)) {
-        std::tm tm = t_day.midnight;
+        tm = t_day.midnight;
         const int s = static_cast<int>(t - t_day.start);
         tm.tm_hour = s / 3600;
         tm.tm_min = s / 60 % 60;
@@ -51,10 +87,32 @@ std::tm LocalTm(Time64 t)
     return LibraryLocalTm(t);
 }
 
+std::int64_t LocalDayNumber(Time64 t)
+{
+    ForgetIfZoneChanged();
+    std::int64_t day = 0;
+    if (Zone().LocalDay(t, day))
+        return day;
+    const std::tm tm = LocalTm(t);
+    return DaysFromCivil(std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday);
+}
+
 Time64 MakeLocalTime(std::tm tm)
 {
+    std::int64_t day = 0;
+    return MakeLocalTime(tm, day);
+}
+
+Time64 MakeLocalTime(std::tm tm, std::int64_t& localDay)
+{
+    ForgetIfZoneChanged();
+    Time64 t = 0;
+    if (Zone().FromLocalFields(tm, t, localDay))
+        return t;
     tm.tm_isdst = -1;
-    return static_cast<Time64>(std::mktime(&tm));
+    t = static_cast<Time64>(std::mktime(&tm));
+    localDay = LocalDayNumber(t);
+    return t;
 }
 
 Time64 MakeLocalDateTime(int year, int month, int day, int hour, int minute, int second)
@@ -76,16 +134,17 @@ Time64 GetDayStart(Time64 t)
 
 CDayRange GetDayRange(Time64 t)
 {
+    ForgetIfZoneChanged();
     if (t_day.Holds(t))
         return {t_day.start, t_day.end};
-    std::tm tm = LibraryLocalTm(t);
+    std::tm tm = LocalTm(t);
     tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
     const Time64 start = MakeLocalTime(tm);
     ++tm.tm_mday;
     const Time64 end = MakeLocalTime(tm);
     if (start == -1 || start > t || end <= t) {
         // A time the library cannot place: fall back to plain arithmetic on the local clock.
-        const std::tm lt = LibraryLocalTm(t);
+        const std::tm lt = LocalTm(t);
         const Time64 plain = t - (lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec);
         return {plain, plain + 86400};
     }
@@ -95,8 +154,8 @@ CDayRange GetDayRange(Time64 t)
     c.zone0 = tzname[0];
     c.zone1 = tzname[1];
     c.offset = timezone;
-    c.midnight = LibraryLocalTm(start);
-    const std::tm last = LibraryLocalTm(end - 1);
+    c.midnight = LocalTm(start);
+    const std::tm last = LocalTm(end - 1);
     c.bUniform = end - start == 86400 && c.midnight.tm_hour == 0 && c.midnight.tm_min == 0 &&
                  c.midnight.tm_sec == 0 && last.tm_gmtoff == c.midnight.tm_gmtoff &&
                  last.tm_isdst == c.midnight.tm_isdst;

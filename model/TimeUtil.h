@@ -11,13 +11,24 @@ namespace tickora {
 
 using Time64 = std::int64_t;
 
+// tzset() after TZ was changed, and every cached answer about local time forgotten. The
+// caches also notice most changes by themselves (through what tzset leaves in tzname and
+// timezone), but not a change between two zones with the same abbreviations and offset.
+void ApplyZoneChange();
+
 // The local broken-down time of t. A time the C library cannot convert gives a zeroed tm
 // (1900-01-00), never undefined contents.
 std::tm LocalTm(Time64 t);
 
+// The local date of t as a count of days from 1970-01-01: equal for two times of one local
+// day, one apart for consecutive days. Cheaper than LocalTm when only the day matters.
+std::int64_t LocalDayNumber(Time64 t);
+
 // mktime of a local broken-down time with daylight saving decided by the library
 // (tm_isdst = -1); out-of-range fields are normalised. -1 when mktime fails.
 Time64 MakeLocalTime(std::tm tm);
+// The same, and the local day of the result as LocalDayNumber gives it.
+Time64 MakeLocalTime(std::tm tm, std::int64_t& localDay);
 
 // Local date and time to Time64; month 1-12. Out-of-range values are normalised by mktime.
 Time64 MakeLocalDateTime(int year, int month, int day, int hour = 0, int minute = 0,

@@ -199,9 +199,9 @@ bool CDocumentController::OnUpdateCommand(CCmdUI& ui)
     }
 }
 
-PromptAnswer CDocumentController::Ask(std::string_view text, PromptButtons buttons)
+PromptAnswer CDocumentController::Ask(std::string_view text, PromptButtons buttons, PromptIcon icon)
 {
-    return m_prompts.Ask(text, buttons);
+    return m_prompts.Ask(text, buttons, icon);
 }
 
 std::optional<std::string> CDocumentController::AskSavePath(std::string_view proposedName)

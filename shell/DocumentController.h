@@ -55,7 +55,8 @@ public:
     bool OnUpdateCommand(CCmdUI& ui) override;
 
     // IPromptPort
-    PromptAnswer Ask(std::string_view text, PromptButtons buttons) override;
+    using IPromptPort::Ask;
+    PromptAnswer Ask(std::string_view text, PromptButtons buttons, PromptIcon icon) override;
     std::optional<std::string> AskSavePath(std::string_view proposedName) override;
     // ICredentialsPort
     std::optional<CCredentials> PromptForCredentials(std::string_view realm) override;

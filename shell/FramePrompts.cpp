@@ -64,7 +64,7 @@ void CFramePrompts::RequestClose()
     m_window.close();
 }
 
-PromptAnswer CFramePrompts::Ask(std::string_view text, PromptButtons buttons)
+PromptAnswer CFramePrompts::Ask(std::string_view text, PromptButtons buttons, PromptIcon warn)
 {
     if (m_testPrompt) {
         PromptAnswer answer = PromptAnswer::Cancel;
@@ -86,6 +86,8 @@ PromptAnswer CFramePrompts::Ask(std::string_view text, PromptButtons buttons)
         b = QMessageBox::Ok | QMessageBox::Cancel;
         icon = QMessageBox::Warning;
     }
+    if (warn == PromptIcon::Warning)
+        icon = QMessageBox::Warning;
     QMessageBox box(icon, QString::fromLatin1(kAppName), FromAnsi(text), b, &m_window);
     box.setTextFormat(Qt::PlainText);
     const int r = RunModal([&] { return box.exec(); });

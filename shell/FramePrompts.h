@@ -37,7 +37,8 @@ public:
     void RequestClose();
 
     // A message box with the program's title; the answer.
-    PromptAnswer Ask(std::string_view text, PromptButtons buttons);
+    PromptAnswer Ask(std::string_view text, PromptButtons buttons,
+                     PromptIcon icon = PromptIcon::ForButtons);
     // The file dialogs; empty when cancelled. A name typed without an extension is saved with
     // defaultSuffix (a suffix without its dot).
     // pSelectedFilter (when given) receives the name filter the user chose.

@@ -6,6 +6,7 @@
 #include "charts/GraphView.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
+#include "model/TimeUtil.h"
 
 #include <QImage>
 #include <QPainter>
@@ -95,7 +96,7 @@ protected:
     void SetUp() override
     {
         setenv("TZ", "America/New_York", 1);
-        tzset();
+        tickora::ApplyZoneChange();
         ASSERT_TRUE(dir.isValid());
         ports.pClock = &clock;
         doc.SetPorts(ports);

@@ -5,6 +5,7 @@
 #include "model/Hints.h"
 #include "model/QuotewellDoc.h"
 #include "model/Settings.h"
+#include "model/TimeUtil.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -45,7 +46,7 @@ TEST(GraphScreenshot, DISABLED_ThreeChartKindsWithTheirTips)
     const char* out = std::getenv("TICKORA_SCREENSHOT_DIR");
     ASSERT_NE(out, nullptr) << "set TICKORA_SCREENSHOT_DIR";
     setenv("TZ", "America/New_York", 1);
-    tzset();
+    tickora::ApplyZoneChange();
     QTemporaryDir dir;
     Clock clock;
     clock.now = MakeLocalDateTime(2025, 3, 14, 17);

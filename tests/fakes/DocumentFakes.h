@@ -32,9 +32,11 @@ struct FakeStatus : IStatusPort {
 
 // Answers questions from a list, then with the default answer; remembers what was asked.
 struct FakePrompt : IPromptPort {
-    PromptAnswer Ask(std::string_view text, PromptButtons) override
+    using IPromptPort::Ask;
+    PromptAnswer Ask(std::string_view text, PromptButtons, PromptIcon icon) override
     {
         asked.emplace_back(text);
+        icons.push_back(icon);
         if (answers.empty())
             return defaultAnswer;
         const PromptAnswer a = answers.front();
@@ -46,6 +48,7 @@ struct FakePrompt : IPromptPort {
     std::deque<PromptAnswer> answers;
     PromptAnswer defaultAnswer = PromptAnswer::No;
     std::vector<std::string> asked;
+    std::vector<PromptIcon> icons;
 };
 
 // Answers credential prompts from a list; none left: the user cancels.

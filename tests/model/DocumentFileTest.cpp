@@ -774,10 +774,12 @@ TEST_F(DocumentFile, TheMessageTellsANonPortfolioFromANewerOneAndADamagedOne)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prompt.asked.clear();
+        prompt.icons.clear();
         const std::string path = dir / c.name;
         WriteFile(path, c.bytes);
         EXPECT_FALSE(doc.OnOpenDocument(path));
         ASSERT_EQ(prompt.asked.size(), 1u);
+        EXPECT_EQ(prompt.icons, std::vector<PromptIcon>{PromptIcon::Warning});
         const std::string& text = prompt.asked[0];
         const std::size_t eol = text.find('\n');
         ASSERT_NE(eol, std::string::npos) << text;

@@ -32,7 +32,8 @@ public:
 
 class ScriptedPrompt : public IPromptPort {
 public:
-    PromptAnswer Ask(std::string_view text, PromptButtons) override
+    using IPromptPort::Ask;
+    PromptAnswer Ask(std::string_view text, PromptButtons, PromptIcon) override
     {
         asked.emplace_back(text);
         if (answers.empty())

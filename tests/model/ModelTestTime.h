@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         setenv("TZ", "America/New_York", 1);
-        tzset();
+        tickora::ApplyZoneChange();
     }
 };
 

@@ -1,6 +1,7 @@
 // Settings: defaults, the round trip of every stored value, clamping, the first run and the
 // per-service order values.
 #include "model/Settings.h"
+#include "model/TimeUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -323,7 +324,7 @@ TEST(Settings, TimeZoneStateComesFromLocalTime)
     const std::string saved = old ? old : "";
     for (const auto& c : cases) {
         setenv("TZ", c.tz, 1);
-        tzset();
+        tickora::ApplyZoneChange();
         const CTimeZoneState got = TimeZoneStateAt(c.t);
         EXPECT_EQ(got.nBias, c.expected.nBias) << c.tz;
         EXPECT_EQ(got.nState, c.expected.nState) << c.tz;
@@ -332,7 +333,7 @@ TEST(Settings, TimeZoneStateComesFromLocalTime)
         setenv("TZ", saved.c_str(), 1);
     else
         unsetenv("TZ");
-    tzset();
+    tickora::ApplyZoneChange();
 }
 
 TEST(Settings, ValuesThatFeedFormatsTimersAndIndexesAreClampedOnLoad)

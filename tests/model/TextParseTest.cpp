@@ -3,6 +3,7 @@
 #include "model/TextParse.h"
 
 #include "model/NumberText.h"
+#include "model/TimeUtil.h"
 
 #include "CommaDecimalLocale.h"
 #include "ModelTestTime.h"
@@ -350,17 +351,17 @@ TEST(DayStartZone, FollowsAChangeOfTimeZone)
     const char* old = std::getenv("TZ");
     const std::string saved = old ? old : "";
     setenv("TZ", "America/New_York", 1);
-    tzset();
+    tickora::ApplyZoneChange();
     const Time64 t = 1719835200;  // 2024-07-01 12:00 UTC: 08:00 in New York, 21:00 in Tokyo
     const Time64 ny = GetDayStart(t);
     setenv("TZ", "Asia/Tokyo", 1);
-    tzset();
+    tickora::ApplyZoneChange();
     const Time64 tokyo = GetDayStart(t);
     if (old)
         setenv("TZ", saved.c_str(), 1);
     else
         unsetenv("TZ");
-    tzset();
+    tickora::ApplyZoneChange();
     EXPECT_EQ(ny, 1719806400) << "2024-07-01 00:00 EDT";
     EXPECT_EQ(tokyo, 1719759600) << "2024-07-01 00:00 JST, not the New York day";
 }

@@ -55,8 +55,9 @@ protected:
     }
     void TearDown() override { CTrayNotifyIcon::SetAvailableForTesting(-1); }
 
-    // A frame over the store; with paramsValid a good Server Parameters file is found.
-    std::unique_ptr<CMainFrame> Make(bool paramsValid = true)
+    // A frame over the store; with paramsValid a good Server Parameters file is found. With
+    // realBoxes its messages are real message boxes instead of answers from told/answer.
+    std::unique_ptr<CMainFrame> Make(bool paramsValid = true, bool realBoxes = false)
     {
         const QString dir = m_tmp.path() + (paramsValid ? "/params" : "/none");
         if (paramsValid && !QFile::exists(dir + "/tkr.dat")) {
@@ -72,10 +73,11 @@ protected:
         services.serverParamsDirs = {dir.toStdString()};
         services.pClientFactory = factory;
         services.pDialUp = dialup;
-        services.prompt = [this](std::string_view text, PromptButtons buttons) {
-            told.emplace_back(text);
-            return buttons == PromptButtons::Ok ? PromptAnswer::Ok : answer;
-        };
+        if (!realBoxes)
+            services.prompt = [this](std::string_view text, PromptButtons buttons) {
+                told.emplace_back(text);
+                return buttons == PromptButtons::Ok ? PromptAnswer::Ok : answer;
+            };
         auto frame = std::make_unique<CMainFrame>(services);
         frame->Create();
         frame->SetAlertEffects({[this] { ++flashes; }, [this] { ++beeps; },
@@ -939,6 +941,42 @@ TEST_F(MainFrameTest, CredentialsPromptOpensWithoutTheRefusedPassword)
     EXPECT_EQ(seen.user, "bob") << "the user name may stay";
     EXPECT_EQ(seen.password, "") << "the refused password is not offered again";
     EXPECT_EQ(credentials, Base64Encode("bob:right"));
+}
+
+TEST_F(MainFrameTest, FilesThatCannotBeOpenedAreToldWithTheWarningSign)
+{
+    auto f = Make(true, true);
+    struct Seen {
+        QMessageBox::Icon icon;
+        QString text;
+    };
+    std::vector<Seen> seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen.push_back({box->icon(), box->text()});
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    poll.start(10);
+    const QString notes = m_tmp.path() + "/notes.stk";
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Shopping list:\nmilk\n");
+    }
+    EXPECT_FALSE(f->OpenDocumentFile(notes));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].icon, QMessageBox::Warning);
+    EXPECT_TRUE(seen[0].text.startsWith("'" + notes + "' is not a portfolio file.\n"))
+        << seen[0].text.toStdString();
+
+    // A plain message keeps the information sign.
+    seen.clear();
+    f->Prompts().Ask("Nothing to see", PromptButtons::Ok);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].icon, QMessageBox::Information);
+    f->close();
 }
 
 TEST_F(MainFrameTest, AButtonsStatusHintGoesWhenThePointerLeavesTheBar)

@@ -2,6 +2,7 @@
 // close and the purge at the next open, the countdown text, and that a
 // tick running inside a modal dialog cannot start network work again.
 #include "shell/OneSecondScheduler.h"
+#include "model/TimeUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ protected:
     void SetUp() override
     {
         ::setenv("TZ", "America/New_York", 1);
-        ::tzset();
+        tickora::ApplyZoneChange();
         s.market = {9, 45, 16, 30};
         s.autoUpdate = 2;
         s.noWeekends = true;

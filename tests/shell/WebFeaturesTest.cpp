@@ -1,6 +1,7 @@
 // The main window's web pages and the update wizard's start: the news page of a symbol, the
 // product page, addresses that are refused, the reminder's arithmetic and the wizard command.
 #include "model/SettingsStore.h"
+#include "model/TimeUtil.h"
 #include "platform/BrowserLink.h"
 #include "quotes/QuoteServerList.h"
 #include "quotes/ServerParamsCodec.h"
@@ -114,7 +115,7 @@ TEST_F(WebFeatures, FullPathsFollowTheHistoryFolderRule)
 TEST(UpdateWizardReminder, DaysSinceTheLastQuery)
 {
     ::setenv("TZ", "America/New_York", 1);
-    tzset();
+    tickora::ApplyZoneChange();
     const std::int64_t noon = 1766163600;  // 2025-12-19 12:00 in New York
     struct Case {
         std::int64_t now, last;

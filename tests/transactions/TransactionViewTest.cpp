@@ -35,7 +35,8 @@ namespace {
 
 class FakePrompt : public IPromptPort {
 public:
-    PromptAnswer Ask(std::string_view text, PromptButtons) override
+    using IPromptPort::Ask;
+    PromptAnswer Ask(std::string_view text, PromptButtons, PromptIcon) override
     {
         asked.emplace_back(text);
         return answer;
