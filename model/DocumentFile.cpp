@@ -228,7 +228,8 @@ std::unique_ptr<CTransaction> ReadTransaction(CStkArchiveReader& r)
         tCreated = in.ReadTime();
     });
     // Made whole in one go, the text straight from the image: a file holds them by the ten
-    // thousand.
+    // thousand. (make_unique cannot take the members by name.)
+    // NOLINTNEXTLINE(modernize-make-unique)
     return std::unique_ptr<CTransaction>(new CTransaction{.m_tDate = tDate,
                                                           .m_strSymbol = std::string(symbol),
                                                           .m_nType = nType,
