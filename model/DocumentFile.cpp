@@ -214,18 +214,30 @@ std::vector<std::unique_ptr<CColumnProfile>> ReadProfiles(CStkArchiveReader& r)
 
 std::unique_ptr<CTransaction> ReadTransaction(CStkArchiveReader& r)
 {
-    auto t = std::make_unique_for_overwrite<CTransaction>();
-    t->m_tDate = r.ReadTime();
-    r.ReadString(t->m_strSymbol);
+    const Time64 tDate = r.ReadTime();
+    const std::string_view symbol = r.ReadStringView();
+    int nType = 0;
+    double dBasis = 0, dShares = 0, dPrice = 0, dCommission = 0;
+    Time64 tCreated = 0;
     r.ReadFixed<4 + 4 * 8 + 4>([&](auto& in) {
-        t->m_nType = in.ReadInt();
-        t->m_dBasis = in.ReadDouble();
-        t->m_dShares = in.ReadDouble();
-        t->m_dPrice = in.ReadDouble();
-        t->m_dCommission = in.ReadDouble();
-        t->m_tCreated = in.ReadTime();
+        nType = in.ReadInt();
+        dBasis = in.ReadDouble();
+        dShares = in.ReadDouble();
+        dPrice = in.ReadDouble();
+        dCommission = in.ReadDouble();
+        tCreated = in.ReadTime();
     });
-    return t;
+    // Made whole in one go, the text straight from the image: a file holds them by the ten
+    // thousand. (make_unique cannot take the members by name.)
+    // NOLINTNEXTLINE(modernize-make-unique)
+    return std::unique_ptr<CTransaction>(new CTransaction{.m_tDate = tDate,
+                                                          .m_strSymbol = std::string(symbol),
+                                                          .m_nType = nType,
+                                                          .m_dBasis = dBasis,
+                                                          .m_dShares = dShares,
+                                                          .m_dPrice = dPrice,
+                                                          .m_dCommission = dCommission,
+                                                          .m_tCreated = tCreated});
 }
 
 // Names stored in a file are only ever names inside their directory.

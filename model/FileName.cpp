@@ -21,18 +21,20 @@ constexpr std::array<std::uint8_t, 256> kCharClass = [] {
     return t;
 }();
 
-// Without a branch per character: a document read from a file checks two names per symbol,
-// nearly all of them safe already.
+// One pass that only reads: a document read from a file checks two names per symbol, nearly
+// all of them safe already.
 bool NeedsChange(std::string_view name)
 {
-    unsigned bad = name == "." ? 1u : 0u;
+    if (name.size() == 1 && name[0] == '.')
+        return true;
     unsigned previous = 0;
     for (const char c : name) {
         const unsigned cls = kCharClass[static_cast<unsigned char>(c)];
-        bad |= (cls & kUnsafeChar) | (cls & previous & kDot);
+        if ((cls & kUnsafeChar) || (cls & previous & kDot))
+            return true;
         previous = cls;
     }
-    return bad != 0;
+    return false;
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ void CStkArchiveReader::Fail(const std::string& what, StkFault fault) const
     throw CStkFormatError(what + " at offset " + std::to_string(m_pos), fault);
 }
 
-void CStkArchiveReader::ReadLongString(std::string& out)
+std::string_view CStkArchiveReader::ReadLongStringView()
 {
     std::uint32_t length = ReadByte();
     if (length == 0xFF) {
@@ -40,8 +40,9 @@ void CStkArchiveReader::ReadLongString(std::string& out)
             length = ReadDword();
     }
     Need(length);
-    out.assign(m_image.data() + m_pos, length);
+    const std::string_view text = m_image.substr(m_pos, length);
     m_pos += length;
+    return text;
 }
 
 std::uint32_t CStkArchiveReader::CheckCount(std::uint64_t count, std::size_t itemBytes) const

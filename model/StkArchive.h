@@ -100,25 +100,23 @@ public:
         m_pos += kBytes;
     }
 
-    std::string ReadString()
-    {
-        std::string s;
-        ReadString(s);
-        return s;
-    }
+    std::string ReadString() { return std::string(ReadStringView()); }
     // The same into a string that is there already, so a record's member is filled without a
-    // temporary (most texts are short; the usual one-byte length is read inline).
-    void ReadString(std::string& out)
+    // temporary.
+    void ReadString(std::string& out) { out.assign(ReadStringView()); }
+    // The text as it stands in the image, valid while the image is. Most texts are short: the
+    // usual one-byte length is read inline.
+    std::string_view ReadStringView()
     {
         if (Remaining() >= 1) {
             const std::size_t length = static_cast<unsigned char>(m_image[m_pos]);
             if (length < 0xFF && length < Remaining()) {
-                out.assign(m_image.data() + m_pos + 1, length);
+                const std::string_view text = m_image.substr(m_pos + 1, length);
                 m_pos += 1 + length;
-                return;
+                return text;
             }
         }
-        ReadLongString(out);
+        return ReadLongStringView();
     }
 
     // The general count (WORD, or 0xFFFF and a DWORD). itemBytes is the least number of bytes
@@ -189,7 +187,7 @@ private:
         }
         return v;
     }
-    void ReadLongString(std::string& out);
+    std::string_view ReadLongStringView();
     [[noreturn]] void FailEmptyEntry(const StkClass& expected) const;
     // A reader of a run that does not read exactly its size: a fault of the program itself.
     [[noreturn]] static void FailRunSize(std::size_t nBytes);
