@@ -57,43 +57,55 @@ double HistoryNumber(std::string_view s)
     return bNegative ? -v : v;
 }
 
-// Up to nMax digits at text[pos], as a number; false when there are none or more.
-bool ReadDigits(std::string_view text, std::size_t& pos, std::size_t nMax, int& value)
+// Up to nMax digits at p followed by the character after (0: a separator or the end).
+bool ReadPart(const char*& p, const char* end, const CFieldSplitter& sep, int nMax, char after,
+              int& value)
 {
-    const std::size_t start = pos;
-    int v = 0;
-    while (pos < text.size() && pos - start < nMax + 1 && text[pos] >= '0' && text[pos] <= '9')
-        v = v * 10 + (text[pos++] - '0');
-    if (pos == start || pos - start > nMax)
+    int v = 0, n = 0;
+    for (; p < end && n <= nMax && *p >= '0' && *p <= '9'; ++p, ++n)
+        v = v * 10 + (*p - '0');
+    if (n == 0 || n > nMax)
         return false;
+    if (after != 0) {
+        if (p == end || *p != after)
+            return false;
+        ++p;
+    } else if (p < end && !sep.IsSeparator(*p)) {
+        return false;
+    }
     value = v;
     return true;
 }
 
+void SetHistoryDate(std::tm& tm, int month, int day, int year)
+{
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    const int nYear = ExpandTwoDigitYear(year);
+    tm.tm_year = nYear >= 1900 ? nYear - 1900 : nYear;
+}
+
 // The date and time fields as the program writes them ("12/17/97", "16:30") are read here at
 // once; they give exactly what ScanDateTime gives them. Anything else goes to ScanDateTime.
-void ScanHistoryDate(std::string_view field, std::tm& tm)
+void ScanHistoryDate(std::string_view field, const CFieldSplitter& sep, std::tm& tm)
 {
-    std::size_t pos = 0;
+    const char* p = field.data();
+    const char* const end = p + field.size();
     int month = 0, day = 0, year = 0;
-    if (ReadDigits(field, pos, 2, month) && pos < field.size() && field[pos++] == '/' &&
-        ReadDigits(field, pos, 2, day) && pos < field.size() && field[pos++] == '/' &&
-        ReadDigits(field, pos, 4, year) && pos == field.size()) {
-        tm.tm_mon = month - 1;
-        tm.tm_mday = day;
-        const int nYear = ExpandTwoDigitYear(year);
-        tm.tm_year = nYear >= 1900 ? nYear - 1900 : nYear;
+    if (ReadPart(p, end, sep, 2, '/', month) && ReadPart(p, end, sep, 2, '/', day) &&
+        ReadPart(p, end, sep, 4, 0, year) && p == end) {
+        SetHistoryDate(tm, month, day, year);
         return;
     }
     ScanDateTime(field, 0, &tm);
 }
 
-void ScanHistoryTime(std::string_view field, std::tm& tm)
+void ScanHistoryTime(std::string_view field, const CFieldSplitter& sep, std::tm& tm)
 {
-    std::size_t pos = 0;
+    const char* p = field.data();
+    const char* const end = p + field.size();
     int hour = 0, minute = 0;
-    if (ReadDigits(field, pos, 2, hour) && pos < field.size() && field[pos++] == ':' &&
-        ReadDigits(field, pos, 2, minute) && pos == field.size()) {
+    if (ReadPart(p, end, sep, 2, ':', hour) && ReadPart(p, end, sep, 2, 0, minute) && p == end) {
         tm.tm_hour = hour;
         tm.tm_min = minute;
         return;
@@ -267,26 +279,6 @@ bool ReadWrittenTime(const char*& p, const char* end, const char* textEnd,
     return true;
 }
 
-// Up to nMax digits at p followed by the character after (0: a separator or the end).
-bool ReadPart(const char*& p, const char* end, const CFieldSplitter& sep, int nMax, char after,
-              int& value)
-{
-    int v = 0, n = 0;
-    for (; p < end && n <= nMax && *p >= '0' && *p <= '9'; ++p, ++n)
-        v = v * 10 + (*p - '0');
-    if (n == 0 || n > nMax)
-        return false;
-    if (after != 0) {
-        if (p == end || *p != after)
-            return false;
-        ++p;
-    } else if (p < end && !sep.IsSeparator(*p)) {
-        return false;
-    }
-    value = v;
-    return true;
-}
-
 // A line as the program writes it, read in one pass: "M/D/Y", "H:M", then four or seven plain
 // decimals, between runs of separators. false for any other line, which then takes the
 // general way through the field splitter with the same result.
@@ -346,10 +338,7 @@ void ParseHistoryText(std::string_view text, HistoryList& records, std::string_v
         int nNumbers = 0;
         q.nNumbers = 0;
         if (ReadQuickLine(line, textEnd, splitter, q)) {
-            buffer.tm_mon = q.month - 1;
-            buffer.tm_mday = q.day;
-            const int nYear = ExpandTwoDigitYear(q.year);
-            buffer.tm_year = nYear >= 1900 ? nYear - 1900 : nYear;
+            SetHistoryDate(buffer, q.month, q.day, q.year);
             buffer.tm_hour = q.hour;
             buffer.tm_min = q.minute;
             nNumbers = q.nNumbers;
@@ -357,28 +346,22 @@ void ParseHistoryText(std::string_view text, HistoryList& records, std::string_v
             const int n = splitter.Split(line, fields);
             if (n < 6)
                 return;
-            ScanHistoryDate(fields[0], buffer);
-            ScanHistoryTime(fields[1], buffer);
+            ScanHistoryDate(fields[0], splitter, buffer);
+            ScanHistoryTime(fields[1], splitter, buffer);
             nNumbers = n == 9 ? 7 : 4;
             for (int i = 0; i < nNumbers; ++i)
                 numbers[i] = HistoryNumber(fields[static_cast<std::size_t>(i) + 2]);
         }
-        // The fields read as UTC, less the offset of the stretch the last line fell in: the
-        // one instant with these fields when no change of offset lies within a day of them.
-        std::int64_t nDay = 0;
+        // Consecutive lines nearly always lie in the stretch of one offset the last line fell
+        // in; only outside it is the zone asked.
+        const Time64 local = FieldsAsUtc(buffer);
         Time64 t = 0;
-        const bool bMonth = buffer.tm_mon >= 0 && buffer.tm_mon <= 11;
-        const Time64 local =
-            bMonth ? (DaysFromCivil(std::int64_t{buffer.tm_year} + 1900, buffer.tm_mon + 1, 1) +
-                      buffer.tm_mday - 1) *
-                             86400 +
-                         Time64{buffer.tm_hour} * 3600 + Time64{buffer.tm_min} * 60 + buffer.tm_sec
-                   : 0;
-        if (bMonth && local - kMaxUtcOffset >= span.lo && local + kMaxUtcOffset < span.hi) {
-            t = local - span.gmtoff;
-            nDay = local / 86400 - (local % 86400 < 0);
+        std::int64_t nDay = 0;
+        if (span.Places(local, t)) {
+            nDay = FloorDiv(local, 86400);
         } else {
-            t = MakeLocalTime(buffer, nDay);
+            t = MakeLocalTime(buffer);
+            nDay = LocalDayNumber(t);
             if (!GetOffsetSpan(t, span))
                 span = COffsetSpan();
         }

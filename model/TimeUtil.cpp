@@ -19,23 +19,12 @@ std::tm LibraryLocalTm(Time64 t)
 }
 
 // The last day looked up, as [start, end): views ask for the day of many times of the same
-// day in a row, and mktime is far slower than a compare. The zone the day was computed in is
-// kept with it, so a change of TZ (followed by tzset, as always) is never answered stale.
-// A day of 24 hours with one offset throughout also answers LocalTm from its midnight.
+// day in a row. Forgotten with the zone table when the zone changes.
 struct DayCache {
     Time64 start = 1;
     Time64 end = 0;
-    const char* zone0 = nullptr;
-    const char* zone1 = nullptr;
-    long offset = 0;
-    bool bUniform = false;
-    std::tm midnight{};
 
-    bool Holds(Time64 t) const
-    {
-        return t >= start && t < end && zone0 == tzname[0] && zone1 == tzname[1] &&
-               offset == timezone;
-    }
+    bool Holds(Time64 t) const { return t >= start && t < end; }
 };
 thread_local DayCache t_day;
 // Held through a plain pointer: a thread_local object with a destructor would be reached
@@ -76,23 +65,16 @@ std::tm LocalTm(Time64 t)
     std::tm tm{};
     if (Zone().LocalFields(t, tm))
         return tm;
-    if (t_day.bUniform && t_day.Holds(t)) {
-        tm = t_day.midnight;
-        const int s = static_cast<int>(t - t_day.start);
-        tm.tm_hour = s / 3600;
-        tm.tm_min = s / 60 % 60;
-        tm.tm_sec = s % 60;
-        return tm;
-    }
     return LibraryLocalTm(t);
 }
 
 std::int64_t LocalDayNumber(Time64 t)
 {
     ForgetIfZoneChanged();
-    std::int64_t day = 0;
-    if (Zone().LocalDay(t, day))
-        return day;
+    COffsetSpan span;
+    if (Zone().OffsetSpan(t, span.lo, span.hi, span.gmtoff)) {
+        return FloorDiv(t + span.gmtoff, 86400);
+    }
     const std::tm tm = LocalTm(t);
     return DaysFromCivil(std::int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday);
 }
@@ -103,22 +85,32 @@ bool GetOffsetSpan(Time64 t, COffsetSpan& span)
     return Zone().OffsetSpan(t, span.lo, span.hi, span.gmtoff);
 }
 
-Time64 MakeLocalTime(std::tm tm)
+bool COffsetSpan::Places(Time64 local, Time64& t) const
 {
-    std::int64_t day = 0;
-    return MakeLocalTime(tm, day);
+    if (local - kMaxUtcOffset < lo || local + kMaxUtcOffset >= hi)
+        return false;
+    t = local - gmtoff;
+    return true;
 }
 
-Time64 MakeLocalTime(std::tm tm, std::int64_t& localDay)
+Time64 FieldsAsUtc(const std::tm& tm)
+{
+    const Time64 years = FloorDiv(tm.tm_mon, 12);
+    return (DaysFromCivil(Time64{tm.tm_year} + 1900 + years,
+                          static_cast<int>(tm.tm_mon - years * 12) + 1, 1) +
+            tm.tm_mday - 1) *
+               86400 +
+           Time64{tm.tm_hour} * 3600 + Time64{tm.tm_min} * 60 + tm.tm_sec;
+}
+
+Time64 MakeLocalTime(std::tm tm)
 {
     ForgetIfZoneChanged();
     Time64 t = 0;
-    if (Zone().FromLocalFields(tm, t, localDay))
+    if (Zone().FromLocalFields(tm, t))
         return t;
     tm.tm_isdst = -1;
-    t = static_cast<Time64>(std::mktime(&tm));
-    localDay = LocalDayNumber(t);
-    return t;
+    return static_cast<Time64>(std::mktime(&tm));
 }
 
 Time64 MakeLocalDateTime(int year, int month, int day, int hour, int minute, int second)
@@ -154,18 +146,7 @@ CDayRange GetDayRange(Time64 t)
         const Time64 plain = t - (lt.tm_hour * 3600 + lt.tm_min * 60 + lt.tm_sec);
         return {plain, plain + 86400};
     }
-    DayCache c;
-    c.start = start;
-    c.end = end;
-    c.zone0 = tzname[0];
-    c.zone1 = tzname[1];
-    c.offset = timezone;
-    c.midnight = LocalTm(start);
-    const std::tm last = LocalTm(end - 1);
-    c.bUniform = end - start == 86400 && c.midnight.tm_hour == 0 && c.midnight.tm_min == 0 &&
-                 c.midnight.tm_sec == 0 && last.tm_gmtoff == c.midnight.tm_gmtoff &&
-                 last.tm_isdst == c.midnight.tm_isdst;
-    t_day = c;
+    t_day = {start, end};
     return {start, end};
 }
 

@@ -30,16 +30,22 @@ std::int64_t LocalDayNumber(Time64 t);
 struct COffsetSpan {
     Time64 lo = 1, hi = 0;
     long gmtoff = 0;
+
+    // The one instant t with local fields `local` (FieldsAsUtc), when every instant those
+    // fields could name lies in the span.
+    bool Places(Time64 local, Time64& t) const;
 };
 bool GetOffsetSpan(Time64 t, COffsetSpan& span);
 // No local time is further than this from its fields read as UTC.
 inline constexpr Time64 kMaxUtcOffset = 27 * 3600;
 
+// Local fields read as if they were UTC; fields out of their range carry over into the next
+// unit as mktime carries them.
+Time64 FieldsAsUtc(const std::tm& tm);
+
 // mktime of a local broken-down time with daylight saving decided by the library
 // (tm_isdst = -1); out-of-range fields are normalised. -1 when mktime fails.
 Time64 MakeLocalTime(std::tm tm);
-// The same, and the local day of the result as LocalDayNumber gives it.
-Time64 MakeLocalTime(std::tm tm, std::int64_t& localDay);
 
 // Local date and time to Time64; month 1-12. Out-of-range values are normalised by mktime.
 Time64 MakeLocalDateTime(int year, int month, int day, int hour = 0, int minute = 0,
@@ -59,6 +65,12 @@ bool IsSameLocalDay(Time64 a, Time64 b);
 // strftime of t in local time (formats of numbers only, so the result does not depend on the
 // process locale).
 std::string FormatLocalTime(Time64 t, const char* pszFormat);
+
+// a / b rounded down (b > 0), for times before 1970 too.
+constexpr std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    return a / b - (a % b < 0);
+}
 
 // Days from 1970-01-01 of a proleptic Gregorian date (month 1-12; days past the month's end
 // run on into the next).

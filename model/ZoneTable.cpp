@@ -17,11 +17,6 @@ constexpr Time64 kBase = DaysFromCivil(1900, 1, 1) * kDay;
 constexpr int kBlockCount = 36;  // to 2200
 constexpr Time64 kEnd = kBase + kBlockCount * kBlockLength;
 
-constexpr Time64 FloorDiv(Time64 a, Time64 b)
-{
-    return a / b - (a % b != 0 && (a < 0) != (b < 0));
-}
-
 struct Civil {
     Time64 year;
     int month, day;  // 1-12, 1-31
@@ -193,28 +188,9 @@ bool CZoneTable::OffsetSpan(Time64 t, Time64& lo, Time64& hi, long& gmtoff)
     return true;
 }
 
-bool CZoneTable::LocalDay(Time64 t, std::int64_t& day)
+bool CZoneTable::FromLocalFields(const std::tm& tm, Time64& t)
 {
-    Span s;
-    if (!SpanAt(t, s))
-        return false;
-    day = FloorDiv(t + s.offset.gmtoff, kDay);
-    return true;
-}
-
-bool CZoneTable::FromLocalFields(const std::tm& tm, Time64& t, std::int64_t& day)
-{
-    // Fields out of their range run on into the next unit, as mktime normalises them.
-    Time64 year = static_cast<Time64>(tm.tm_year) + 1900;
-    int month = tm.tm_mon + 1;
-    if (tm.tm_mon < 0 || tm.tm_mon > 11) {
-        year += FloorDiv(tm.tm_mon, 12);
-        month = static_cast<int>(tm.tm_mon - FloorDiv(tm.tm_mon, 12) * 12) + 1;
-    }
-    if (year < 1900 || year > 2200)
-        return false;
-    const Time64 local = (DaysFromCivil(year, month, 1) + tm.tm_mday - 1) * kDay +
-                         Time64{tm.tm_hour} * 3600 + Time64{tm.tm_min} * 60 + tm.tm_sec;
+    const Time64 local = FieldsAsUtc(tm);
     const Time64 first = local - kMaxUtcOffset, last = local + kMaxUtcOffset;
     if (first < kBase || last >= kEnd)
         return false;
@@ -232,7 +208,6 @@ bool CZoneTable::FromLocalFields(const std::tm& tm, Time64& t, std::int64_t& day
         }
         x = s.hi;
     }
-    day = FloorDiv(local, kDay);
     return nFound == 1;
 }
 

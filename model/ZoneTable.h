@@ -25,14 +25,12 @@ public:
 
     // localtime_r of t; false when the library has to be asked (the caller does).
     bool LocalFields(Time64 t, std::tm& tm);
-    // The local date of t as days from 1970-01-01.
-    bool LocalDay(Time64 t, std::int64_t& day);
     // The stretch [lo, hi) around t with t's offset.
     bool OffsetSpan(Time64 t, Time64& lo, Time64& hi, long& gmtoff);
     // mktime (tm_isdst = -1) of local fields (out-of-range fields carry over) when exactly one
     // instant has them; false otherwise (a time skipped or repeated by a change), and the
-    // library decides. day: the local date of t as LocalDay gives it.
-    bool FromLocalFields(const std::tm& tm, Time64& t, std::int64_t& day);
+    // library decides.
+    bool FromLocalFields(const std::tm& tm, Time64& t);
     void Forget();
 
 private:

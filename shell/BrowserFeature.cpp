@@ -55,11 +55,6 @@ void CBrowserFeature::LaunchBrowser(const std::string& address, std::function<vo
     m_link->LaunchBrowser(address, std::move(done));
 }
 
-bool CBrowserFeature::CanShowNews(const CStockInfo* pSymbol) const
-{
-    return tickora::CanShowNews(pSymbol);
-}
-
 void CBrowserFeature::ShowNews(CStockInfo& symbol)
 {
     const CQuoteServer* news = m_frame.Servers().GetServerById(m_frame.Settings().m_nNewsServer);

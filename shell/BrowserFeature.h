@@ -26,7 +26,6 @@ public:
     // "Unable to start browser".
     void OpenUrl(const std::string& address);
     void LaunchBrowser(const std::string& address, std::function<void(bool)> done);
-    bool CanShowNews(const CStockInfo* pSymbol) const;
     void ShowNews(CStockInfo& symbol);
 
     CBrowserLink& Link() { return *m_link; }

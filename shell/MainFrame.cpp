@@ -9,9 +9,7 @@
 #include "platform/SecretSettings.h"
 #include "res/Resources.h"
 #include "shell/AppPaths.h"
-#include "shell/CategoryCommands.h"
 #include "shell/CommandRouter.h"
-#include "shell/FileCommands.h"
 #include "shell/FramePanes.h"
 #include "shell/PaneSplitter.h"
 #include "shell/TrayNotifyIcon.h"
@@ -247,8 +245,8 @@ void CMainFrame::SaveSettings()
         m_secrets->Save(m_settings, servers);
     m_documents.RecentFiles().Save(m_store);
     m_bars->SaveState(m_store);
-    if (CTickerCommands* t = Ticker(); t && t->Bar())
-        t->Bar()->SaveBarState();
+    if (CTickerCommands* t = Ticker())
+        t->SaveBarState();
     m_store.Flush();
 }
 
@@ -429,27 +427,6 @@ void CMainFrame::OnSelChangeCategoryCombo()
     doc.UpdateAllViews(nullptr, HINT_REBUILD_MODIFIED);
 }
 
-void CMainFrame::OnCategoryNew()
-{
-    m_features.Find<CCategoryCommands>()->OnCategoryNew();
-}
-void CMainFrame::OnCategoryDelete()
-{
-    m_features.Find<CCategoryCommands>()->OnCategoryDelete();
-}
-void CMainFrame::OnCategoryRename()
-{
-    m_features.Find<CCategoryCommands>()->OnCategoryRename();
-}
-void CMainFrame::OnFileImport()
-{
-    m_features.Find<CFileCommands>()->OnFileImport();
-}
-void CMainFrame::OnFileSetPassword()
-{
-    m_features.Find<CFileCommands>()->OnFileSetPassword();
-}
-
 // ---- menus ----------------------------------------------------------------------------------
 
 void CMainFrame::OnPopupShown(QMenu* menu, unsigned firstId)
@@ -600,8 +577,8 @@ void CMainFrame::ShowMainWindow(bool bShow)
             setWindowState(windowState() & ~Qt::WindowMinimized);
             show();
             // Back from the tray: the ticker takes its place again.
-            if (CTickerCommands* t = Ticker(); t && t->Bar())
-                t->Bar()->SetBarState(t->Bar()->EffectiveState());
+            if (CTickerCommands* t = Ticker())
+                t->RestoreBarPlacement();
         }
         raise();
         activateWindow();

@@ -162,12 +162,6 @@ public:
     // The combo's selection becomes the document's current view (the list is rebuilt) when
     // it differs from it.
     void OnSelChangeCategoryCombo();
-    // The category and file commands (CCategoryCommands, CFileCommands).
-    void OnCategoryNew();
-    void OnCategoryDelete();
-    void OnCategoryRename();
-    void OnFileImport();
-    void OnFileSetPassword();
 
     // A modal dialog runs a nested event loop; while it is open the timer does no network work.
     int RunModal(const std::function<int()>& dialog) { return m_prompts.RunModal(dialog); }

@@ -71,6 +71,18 @@ void CTickerCommands::CloseBar()
     delete m_bar.data();
 }
 
+void CTickerCommands::SaveBarState()
+{
+    if (m_bar)
+        m_bar->SaveBarState();
+}
+
+void CTickerCommands::RestoreBarPlacement()
+{
+    if (m_bar)
+        m_bar->SetBarState(m_bar->EffectiveState());
+}
+
 CPropertyPage* CTickerCommands::CreatePreferencesPage()
 {
     CTickerPageContext page;

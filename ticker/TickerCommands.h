@@ -40,6 +40,10 @@ public:
     // The window is closing: the bar saves its placement and goes; "displayticker" stays as
     // it is, so the next start shows it again.
     void CloseBar();
+    // The open bar's placement into the settings store.
+    void SaveBarState();
+    // The main window is back from the tray: the open bar takes its place on the screen again.
+    void RestoreBarPlacement();
     // The Ticker Bar page for the Preferences sheet (the sheet owns it); Apply redraws the
     // open bar.
     CPropertyPage* CreatePreferencesPage();
